@@ -1,0 +1,38 @@
+#pragma once
+// Windows virtual-key codes: the key tables of the client are written against these numbers.
+#include <cstdint>
+
+enum VirtualKey : uint32_t {
+  VK_BACK = 0x08,
+  VK_TAB = 0x09,
+  VK_RETURN = 0x0D,
+  VK_SHIFT = 0x10,
+  VK_CONTROL = 0x11,
+  VK_MENU = 0x12,  // Alt
+  VK_PAUSE = 0x13,
+  VK_CAPITAL = 0x14,
+  VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_PRIOR = 0x21,  // Page Up
+  VK_NEXT = 0x22,   // Page Down
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_INSERT = 0x2D,
+  VK_DELETE = 0x2E,
+  VK_0 = 0x30,  // '0'..'9' are 0x30..0x39
+  VK_A = 0x41,  // 'A'..'Z' are 0x41..0x5A
+  VK_NUMPAD0 = 0x60,  // 0x60..0x69
+  VK_MULTIPLY = 0x6A,
+  VK_ADD = 0x6B,
+  VK_SUBTRACT = 0x6D,
+  VK_DECIMAL = 0x6E,
+  VK_DIVIDE = 0x6F,
+  VK_F1 = 0x70,  // F1..F12 are 0x70..0x7B
+  VK_F9 = 0x78,
+  VK_F11 = 0x7A,
+  VK_F12 = 0x7B,
+};
