@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class FileManager;
+
 class FileStream {
 public:
   // Scrambled transfers work in chunks of this size; the keystream restarts from the seed for
@@ -35,6 +37,8 @@ public:
 
 private:
   void CopyError();
+  // The installed file manager; null (with the error set to "not open") when there is none.
+  FileManager* Manager();
 
   int slot_ = -1;
   int errorCode_ = 0;

@@ -1,0 +1,150 @@
+#include "files/ini_reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "shell/system_services.h"
+
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\n' || c == '\r' || c == '\t' || c == ' ' || c == '=';
+}
+
+// Settings files are a few hundred bytes; anything far larger is not one.
+constexpr long kMaxFileSize = 1 << 20;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+bool IniReader::Load(std::string_view path) {
+  std::string name(path);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
+  if (!file) return false;
+  std::string text;
+  std::array<char, 4096> block{};
+  size_t got = 0;
+  while ((got = std::fread(block.data(), 1, block.size(), file.get())) > 0) {
+    if (text.size() + got > static_cast<size_t>(kMaxFileSize)) {
+      Trace("IniReader - %s is larger than %ld bytes", name.c_str(), kMaxFileSize);
+      return false;
+    }
+    text.append(block.data(), got);
+  }
+  if (std::ferror(file.get())) return false;
+  LoadText(text);
+  return true;
+}
+
+void IniReader::LoadText(std::string_view text) {
+  // The text ends at its first zero byte, as a zero-terminated text would.
+  text_.assign(text.substr(0, text.find('\0')));
+  cursor_ = 0;
+  sectionName_.clear();
+  entryCount_ = 0;
+  iteration_ = 0;
+}
+
+bool IniReader::SelectSection(std::string_view name) {
+  while (NextSection()) {
+    if (sectionName_ == name) return true;
+  }
+  return false;
+}
+
+void IniReader::SkipSeparators() {
+  while (!AtEnd() && IsSeparator(text_[cursor_])) ++cursor_;
+}
+
+void IniReader::SkipLine() {
+  while (!AtEnd() && text_[cursor_] != '\n' && text_[cursor_] != '\r') ++cursor_;
+}
+
+std::string_view IniReader::TakeToken() {
+  size_t start = cursor_;
+  while (!AtEnd() && !IsSeparator(text_[cursor_])) ++cursor_;
+  std::string_view token(text_.data() + start, cursor_ - start);
+  if (!AtEnd()) ++cursor_;  // the character that cut the token
+  return token;
+}
+
+std::string_view IniReader::TakeValue() {
+  if (AtEnd() || text_[cursor_] == '[') return {};  // a key without a value before a new section
+  if (text_[cursor_] != '"') {
+    size_t start = cursor_;
+    while (!AtEnd() && !IsSeparator(text_[cursor_])) ++cursor_;
+    std::string_view value(text_.data() + start, cursor_ - start);
+    SkipLine();  // a bare value ends its line
+    return value;
+  }
+  size_t start = ++cursor_;
+  size_t close = text_.find('"', start);
+  if (close == std::string::npos) close = text_.size();
+  cursor_ = close < text_.size() ? close + 1 : close;
+  return std::string_view(text_.data() + start, close - start);
+}
+
+void IniReader::AddEntry(std::string_view key, std::string_view value) {
+  // Entries that do not fit the fixed table are dropped whole, never cut: a cut key could match a
+  // different key and a cut number would read as a different number.
+  if (key.size() > kMaxKeyLength || value.size() > kMaxValueLength) {
+    Trace("IniReader - entry of [%s] too long, ignored", sectionName_.c_str());
+    return;
+  }
+  if (entryCount_ >= kMaxEntries) {
+    Trace("IniReader - more than %d entries in [%s], the rest ignored", kMaxEntries, sectionName_.c_str());
+    return;
+  }
+  Entry& entry = entries_[entryCount_++];
+  entry.key.fill(0);
+  entry.value.fill(0);
+  key.copy(entry.key.data(), key.size());
+  value.copy(entry.value.data(), value.size());
+}
+
+bool IniReader::NextSection() {
+  entryCount_ = 0;
+  iteration_ = 0;
+  size_t open = text_.find('[', cursor_);
+  if (open == std::string::npos) {
+    cursor_ = text_.size();
+    return false;
+  }
+  size_t close = text_.find(']', open + 1);
+  if (close == std::string::npos) close = text_.size();
+  sectionName_.assign(text_, open + 1, close - open - 1);
+  cursor_ = close < text_.size() ? close + 1 : close;
+
+  for (;;) {
+    SkipSeparators();
+    if (AtEnd() || text_[cursor_] == '[') break;
+    if (text_.compare(cursor_, 2, "//") == 0) {
+      SkipLine();
+      continue;
+    }
+    std::string_view key = TakeToken();
+    SkipSeparators();
+    std::string_view value = TakeValue();
+    AddEntry(key, value);
+  }
+  return true;
+}
+
+const char* IniReader::Get(std::string_view key) const {
+  for (int i = 0; i < entryCount_; ++i) {
+    if (key == entries_[i].key.data()) return entries_[i].value.data();
+  }
+  return nullptr;
+}
+
+bool IniReader::NextEntry(std::string_view& key, std::string_view& value) {
+  if (iteration_ >= entryCount_) return false;
+  const Entry& entry = entries_[iteration_++];
+  key = entry.key.data();
+  value = entry.value.data();
+  return true;
+}
