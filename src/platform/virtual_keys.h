@@ -23,8 +23,8 @@ enum VirtualKey : uint32_t {
   VK_DOWN = 0x28,
   VK_INSERT = 0x2D,
   VK_DELETE = 0x2E,
-  VK_0 = 0x30,  // '0'..'9' are 0x30..0x39
-  VK_A = 0x41,  // 'A'..'Z' are 0x41..0x5A
+  VK_0 = 0x30,        // '0'..'9' are 0x30..0x39
+  VK_A = 0x41,        // 'A'..'Z' are 0x41..0x5A
   VK_NUMPAD0 = 0x60,  // 0x60..0x69
   VK_MULTIPLY = 0x6A,
   VK_ADD = 0x6B,
@@ -35,4 +35,15 @@ enum VirtualKey : uint32_t {
   VK_F9 = 0x78,
   VK_F11 = 0x7A,
   VK_F12 = 0x7B,
+  VK_OEM_1 = 0xBA,  // ;
+  VK_OEM_PLUS = 0xBB,
+  VK_OEM_COMMA = 0xBC,
+  VK_OEM_MINUS = 0xBD,
+  VK_OEM_PERIOD = 0xBE,
+  VK_OEM_2 = 0xBF,  // /
+  VK_OEM_3 = 0xC0,  // `
+  VK_OEM_4 = 0xDB,  // [
+  VK_OEM_5 = 0xDC,  // backslash
+  VK_OEM_6 = 0xDD,  // ]
+  VK_OEM_7 = 0xDE,  // '
 };
