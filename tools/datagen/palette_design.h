@@ -23,10 +23,10 @@ struct Ramp {
 };
 
 // ---- colour ramps (lightest first) ----
-constexpr Ramp kSnow{16, 8};        // cool white: snow, frost, ice
-constexpr Ramp kGold{24, 8};        // window text gold, gilded trim
+constexpr Ramp kGold{16, 16};       // white, cream, the window text gold (24), dark gold trim
 constexpr Ramp kPanel{32, 16};      // warm bronze-brown of window panels
-constexpr Ramp kMetal{48, 8};       // steel blue-grey: blades, armour, locks
+constexpr Ramp kSnow{48, 8};        // cool white: snow, frost, ice
+constexpr Ramp kMetal{56, 8};       // steel blue-grey: blades, armour, locks
 constexpr Ramp kSkin{72, 8};        // faces and hands
 constexpr Ramp kWood{80, 7};        // planks, shafts, furniture
 constexpr Ramp kParchment{89, 5};   // pages and scrolls
@@ -39,6 +39,7 @@ constexpr Ramp kEarth{176, 12};     // dirt, roads, cave floors
 constexpr Ramp kSand{188, 8};       // beaches and desert
 constexpr Ramp kFoliage{201, 8};    // leaves, bushes, forest floor
 constexpr Ramp kStone{209, 15};     // walls, pillars, paving, rock
+constexpr Ramp kGrey{231, 9};       // neutral grey: shadows, iron, ash
 
 // ---- fixed colours ----
 constexpr uint8_t kBlack = 0;
