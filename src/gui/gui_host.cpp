@@ -1,0 +1,3 @@
+#include "gui/gui_host.h"
+
+GuiHost* gGuiHost = nullptr;

@@ -1,0 +1,45 @@
+#pragma once
+// What the GUI framework reaches outside itself: the application's frame for modal loops, the
+// flags of the dialog convention, the two answers the dialog boxes send to the server, the in-game
+// screen's state that the pointer shows, and the type table and animations behind an Image.
+// The application installs one implementation in gGuiHost; while it is null the framework runs on
+// its own: modal loops cannot run, no flag outside the GUI changes and no answer leaves.
+#include <cstdint>
+
+class BaseGump;
+
+class GuiHost {
+public:
+  virtual ~GuiHost() = default;
+
+  // One frame of a modal loop: update the system timer, step the world animations when the world
+  // is loaded, draw the frame and pump the platform's pending window messages. Server messages are
+  // not read.
+  virtual void RunModalFrame() = 0;
+
+  // The connection's dialog-open flag (untouched when there is no connection).
+  virtual void SetDialogOpen(bool open) = 0;
+  // The application's game-keys flag.
+  virtual void SetGameKeys(bool enabled) = 0;
+
+  // The message-box answer command (one byte) and the amount answer command (one 32-bit integer).
+  virtual void SendMessageBoxAnswer(uint8_t value) = 0;
+  virtual void SendAmountAnswer(int32_t amount) = 0;
+
+  // The in-game screen's gump, or null when it does not exist.
+  virtual BaseGump* InGameScreen() = 0;
+  // The in-game screen is dragging an item.
+  virtual bool IsDraggingItem() = 0;
+  // The world view shows an object on the view tile (column, row), 0..20 each.
+  virtual bool ViewTileHasObject(int32_t column, int32_t row) = 0;
+
+  // The figure of an object type: false for no such type; else animated and the icon field.
+  virtual bool TypeFigure(int32_t type, bool& animated, int32_t& icon) = 0;
+  // Animation instances: create one of a definition (0 = none could be made), release one, and
+  // the tile it currently shows (0 = none).
+  virtual int32_t CreateAnimationInstance(int32_t definition) = 0;
+  virtual void ReleaseAnimationInstance(int32_t instance) = 0;
+  virtual int32_t AnimationInstanceTile(int32_t instance) = 0;
+};
+
+extern GuiHost* gGuiHost;
