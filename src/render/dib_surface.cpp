@@ -1,0 +1,191 @@
+#include "render/dib_surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "files/file_manager.h"
+#include "files/file_stream.h"
+#include "shell/system_services.h"
+
+namespace {
+
+constexpr int kColourEntryBytes = 4;
+constexpr int kModeColours = 256;
+constexpr int kMaxSide = 16384;
+// Larger files are not images this client shows.
+constexpr int64_t kMaxFileBytes = 64 * 1024 * 1024;
+constexpr uint32_t kNoCompression = 0;
+
+int32_t ReadInt(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+int ReadShort(const uint8_t* p) {
+  return p[0] | p[1] << 8;
+}
+
+void WriteInt(uint8_t* p, int32_t value) {
+  const auto v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void WriteShort(uint8_t* p, int value) {
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+int64_t RowBytes(int64_t width, int bitsPerPixel) {
+  return (width * bitsPerPixel + 31) / 32 * 4;
+}
+
+bool IsKnownDepth(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+void FlipRows(uint8_t* pixels, int64_t pitch, int rows) {
+  std::vector<uint8_t> spare(static_cast<size_t>(pitch));
+  for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = pixels + top * pitch;
+    uint8_t* b = pixels + bottom * pitch;
+    std::memcpy(spare.data(), a, static_cast<size_t>(pitch));
+    std::memcpy(a, b, static_cast<size_t>(pitch));
+    std::memcpy(b, spare.data(), static_cast<size_t>(pitch));
+  }
+}
+
+}  // namespace
+
+void DibSurface::Release() {
+  block_.reset();
+  blockSize_ = 0;
+  colourTable_ = nullptr;
+  pixels_ = nullptr;
+  colourCount_ = 0;
+  width_ = 0;
+  height_ = 0;
+  bitsPerPixel_ = 0;
+  pitch_ = 0;
+}
+
+bool DibSurface::Create(int width, int height) {
+  Release();
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+  const int64_t pitch = RowBytes(width, 8);
+  const size_t tableBytes = kModeColours * kColourEntryBytes;
+  const size_t size = kInfoHeaderSize + tableBytes + static_cast<size_t>(pitch * height);
+  auto block = std::make_unique<uint8_t[]>(size);
+  std::memset(block.get(), 0, size);
+  uint8_t* info = block.get();
+  WriteInt(info, kInfoHeaderSize);
+  WriteInt(info + 4, width);
+  WriteInt(info + 8, -height);  // top row first
+  WriteShort(info + 12, 1);
+  WriteShort(info + 14, 8);
+  WriteInt(info + 16, static_cast<int32_t>(kNoCompression));
+  WriteInt(info + 20, width * height);
+  WriteInt(info + 24, kPixelsPerMetre);
+  WriteInt(info + 28, kPixelsPerMetre);
+  WriteInt(info + 32, kModeColours);
+  return Adopt(std::move(block), size, kInfoHeaderSize + tableBytes);
+}
+
+bool DibSurface::Load(std::string_view path) {
+  Release();
+  FileStream stream;
+  if (!stream.Open(path, kFileModeRead)) return false;
+  const int64_t size = stream.Size();
+  if (size < kFileHeaderSize || size > kMaxFileBytes) {
+    Trace("DibSurface - \"%.*s\" is not an image this client reads", static_cast<int>(path.size()), path.data());
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  const bool complete = stream.Read(bytes.data(), static_cast<int32_t>(size), 0) == size;
+  stream.Close();
+  return complete && LoadFromBytes(bytes.data(), bytes.size());
+}
+
+bool DibSurface::LoadFromBytes(const uint8_t* bytes, size_t size) {
+  Release();
+  if (bytes == nullptr || size < kFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const size_t blockSize = size - kFileHeaderSize;
+  const uint8_t* block = bytes + kFileHeaderSize;
+  if (blockSize < kInfoHeaderSize) return false;
+  const int64_t headerSize = static_cast<uint32_t>(ReadInt(block));
+  const int width = ReadInt(block + 4);
+  const int height = ReadInt(block + 8);
+  const int bits = ReadShort(block + 14);
+  const auto compression = static_cast<uint32_t>(ReadInt(block + 16));
+  const int64_t used = static_cast<uint32_t>(ReadInt(block + 32));
+  const bool sane = headerSize >= kInfoHeaderSize && headerSize <= static_cast<int64_t>(blockSize) && width > 0 &&
+                    width <= kMaxSide && height != 0 && height >= -kMaxSide && height <= kMaxSide &&
+                    IsKnownDepth(bits) && compression == kNoCompression;
+  if (!sane) {
+    Trace("DibSurface - unsupported or damaged bitmap header");
+    return false;
+  }
+  int64_t colours = 0;
+  if (bits < 16) {
+    const int64_t most = int64_t{1} << bits;
+    colours = used != 0 ? used : most;
+    if (colours > most) {
+      Trace("DibSurface - damaged colour count %lld", static_cast<long long>(colours));
+      return false;
+    }
+  }
+  const int64_t tableEnd = headerSize + colours * kColourEntryBytes;
+  // The pixels sit where the file header says when that is behind the colour table, else right
+  // behind it.
+  const int64_t stated = static_cast<int64_t>(static_cast<uint32_t>(ReadInt(bytes + 10))) - kFileHeaderSize;
+  const int64_t pixelOffset = stated >= tableEnd ? stated : tableEnd;
+  const int rows = height < 0 ? -height : height;
+  const int64_t pitch = RowBytes(width, bits);
+  if (pixelOffset + pitch * rows > static_cast<int64_t>(blockSize)) {
+    Trace("DibSurface - bitmap pixels run past the end of the file");
+    return false;
+  }
+  auto copy = std::make_unique<uint8_t[]>(blockSize);
+  std::memcpy(copy.get(), block, blockSize);
+  if (height > 0) {
+    FlipRows(copy.get() + pixelOffset, pitch, rows);
+    WriteInt(copy.get() + 8, -height);
+  }
+  block_ = std::move(copy);
+  blockSize_ = blockSize;
+  colourTable_ = colours > 0 ? block_.get() + headerSize : nullptr;
+  pixels_ = block_.get() + pixelOffset;
+  colourCount_ = static_cast<int>(colours);
+  width_ = width;
+  height_ = rows;
+  bitsPerPixel_ = bits;
+  pitch_ = static_cast<int>(pitch);
+  return true;
+}
+
+bool DibSurface::Adopt(std::unique_ptr<uint8_t[]> block, size_t size, size_t pixelOffset) {
+  block_ = std::move(block);
+  blockSize_ = size;
+  uint8_t* info = block_.get();
+  width_ = ReadInt(info + 4);
+  height_ = -ReadInt(info + 8);
+  bitsPerPixel_ = ReadShort(info + 14);
+  pitch_ = static_cast<int>(RowBytes(width_, bitsPerPixel_));
+  colourCount_ = ReadInt(info + 32);
+  colourTable_ = info + kInfoHeaderSize;
+  pixels_ = info + pixelOffset;
+  return true;
+}
+
+void DibSurface::SetColourTable(const uint8_t* palette) {
+  if (palette == nullptr || colourTable_ == nullptr) return;
+  for (int i = 0; i < std::min(colourCount_, kModeColours); ++i) {
+    uint8_t* entry = colourTable_ + i * kColourEntryBytes;
+    const uint8_t* rgb = palette + i * 3;
+    // Components are 6-bit; a damaged palette must not wrap round to dark colours.
+    entry[0] = static_cast<uint8_t>(std::min<int>(rgb[2], 63) * 4);
+    entry[1] = static_cast<uint8_t>(std::min<int>(rgb[1], 63) * 4);
+    entry[2] = static_cast<uint8_t>(std::min<int>(rgb[0], 63) * 4);
+    entry[3] = 0;
+  }
+}

@@ -1,0 +1,279 @@
+#include "render/shape_manager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "files/data_file_path.h"
+#include "files/file_manager.h"
+#include "render/record_file.h"
+#include "shell/components.h"
+#include "shell/system_services.h"
+
+ClipRect gShapeClip = {0, 0, -1, -1};
+
+namespace {
+
+constexpr int kFrameHeaderBytes = 16;
+constexpr int kEndOfRow = 255;
+// Hot spots beyond this distance are treated as damage; it keeps every position sum in range.
+constexpr int kMaxHotSpot = 1 << 24;
+constexpr size_t kGlyphTableBytes = ShapeManager::kGlyphCount * 4;
+
+int32_t ReadInt(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Walks one row's pairs; true when every byte read lies before end and no run passes width.
+bool IsSoundRow(const uint8_t* row, const uint8_t* end, int width) {
+  long long column = 0;
+  while (row < end) {
+    const int skip = *row++;
+    if (skip == kEndOfRow) return true;
+    if (row >= end) return false;
+    const int count = *row++;
+    column += skip;
+    if (count == 0) continue;
+    if (column + count > width || count > end - row) return false;
+    row += count;
+    column += count;
+  }
+  return false;
+}
+
+// The drawing area: the shape clip as far as it lies on a locked frame.
+bool DrawableShapeClip(ClipRect& clip) {
+  if (gFrameBuffer == nullptr) return false;
+  clip = ClipToFrame(gShapeClip);
+  return clip.left <= clip.right && clip.top <= clip.bottom;
+}
+
+template <bool kSolid>
+void WriteRun(uint8_t* dst, const uint8_t* src, int count, uint8_t colour) {
+  if constexpr (kSolid) {
+    std::memset(dst, colour, static_cast<size_t>(count));
+  } else {
+    std::memcpy(dst, src, static_cast<size_t>(count));
+  }
+}
+
+template <bool kSolid>
+void DecodeRow(const uint8_t* row, uint8_t* dst, uint8_t colour) {
+  for (;;) {
+    const int skip = *row++;
+    if (skip == kEndOfRow) return;
+    dst += skip;
+    const int count = *row++;
+    WriteRun<kSolid>(dst, row, count, colour);
+    dst += count;
+    row += count;
+  }
+}
+
+// Decodes a row whose first column is at frame column left, writing only columns
+// clipLeft..clipRight of the frame row.
+template <bool kSolid>
+void DecodeRowClipped(const uint8_t* row, uint8_t* frameRow, int left, int clipLeft, int clipRight, uint8_t colour) {
+  int column = left;
+  for (;;) {
+    const int skip = *row++;
+    if (skip == kEndOfRow) return;
+    column += skip;
+    if (column > clipRight) return;
+    const int count = *row++;
+    const int first = std::max(column, clipLeft);
+    const int last = std::min(column + count - 1, clipRight);
+    if (first <= last) WriteRun<kSolid>(frameRow + first, row + (first - column), last - first + 1, colour);
+    column += count;
+    row += count;
+  }
+}
+
+template <bool kSolid>
+void DrawFrame(const uint8_t* frame, int x, int y, uint8_t colour) {
+  ClipRect clip;
+  if (frame == nullptr || !DrawableShapeClip(clip)) return;
+  const int width = FrameWidth(frame);
+  const int height = FrameHeight(frame);
+  if (width <= 0 || height <= 0) return;
+  // Wide arithmetic: positions far outside the frame must not wrap into it.
+  const long long left = static_cast<long long>(x) - FrameHotX(frame);
+  const long long top = static_cast<long long>(y) - FrameHotY(frame);
+  const long long right = left + width - 1;
+  const long long bottom = top + height - 1;
+  if (left > clip.right || top > clip.bottom || right < clip.left || bottom < clip.top) return;
+  const uint8_t* rowTable = frame + kFrameHeaderBytes;
+  const bool inside = left >= clip.left && top >= clip.top && right <= clip.right && bottom <= clip.bottom;
+  const int firstRow = static_cast<int>(std::max<long long>(0, clip.top - top));
+  const int lastRow = static_cast<int>(std::min<long long>(height - 1, clip.bottom - top));
+  for (int r = firstRow; r <= lastRow; ++r) {
+    const uint8_t* row = frame + ReadInt(rowTable + 4 * r);
+    uint8_t* frameRow = gFrameBuffer + static_cast<ptrdiff_t>(top + r) * gFramePitch;
+    if (inside) {
+      DecodeRow<kSolid>(row, frameRow + left, colour);
+    } else {
+      DecodeRowClipped<kSolid>(row, frameRow, static_cast<int>(left), clip.left, clip.right, colour);
+    }
+  }
+}
+
+}  // namespace
+
+int FrameWidth(const uint8_t* frame) {
+  return ReadInt(frame);
+}
+int FrameHeight(const uint8_t* frame) {
+  return ReadInt(frame + 4);
+}
+int FrameHotX(const uint8_t* frame) {
+  return ReadInt(frame + 8);
+}
+int FrameHotY(const uint8_t* frame) {
+  return ReadInt(frame + 12);
+}
+
+bool IsSoundFrame(const uint8_t* block, size_t size, size_t offset) {
+  if (block == nullptr || offset > size || size - offset < kFrameHeaderBytes) return false;
+  const uint8_t* frame = block + offset;
+  const size_t available = size - offset;
+  const int width = FrameWidth(frame);
+  const int height = FrameHeight(frame);
+  const int hotX = FrameHotX(frame);
+  const int hotY = FrameHotY(frame);
+  if (width < 0 || height < 0 || width > ShapeManager::kMaxFrameSide || height > ShapeManager::kMaxFrameSide) {
+    return false;
+  }
+  if (hotX < -kMaxHotSpot || hotX > kMaxHotSpot || hotY < -kMaxHotSpot || hotY > kMaxHotSpot) return false;
+  if (available < kFrameHeaderBytes + 4 * static_cast<size_t>(height)) return false;
+  for (int r = 0; r < height; ++r) {
+    const int32_t rowOffset = ReadInt(frame + kFrameHeaderBytes + 4 * r);
+    if (rowOffset < 0 || static_cast<size_t>(rowOffset) >= available) return false;
+    if (!IsSoundRow(frame + rowOffset, frame + available, width)) return false;
+  }
+  return true;
+}
+
+ShapeManager::ShapeManager() : ShapeManager(Empty{}) {
+  const std::string path = DataFilePath("Shapes");
+  if (path.empty() || !Load(path)) Trace("ShapeManager - no shapes loaded from \"%s\"", path.c_str());
+  ResetShapeClip();
+}
+
+ShapeManager::ShapeManager(Empty)
+    : checks_(std::make_unique<std::array<std::array<uint8_t, kGlyphCount + 1>, kSlotCount>>()) {}
+
+ShapeManager::~ShapeManager() {
+  ClearSlots();
+}
+
+void ShapeManager::ClearSlots() {
+  for (auto& slot : slots_) slot.reset();
+  sizes_.fill(0);
+  directory_.fill(0);
+  for (auto& checks : *checks_) checks.fill(kUnchecked);
+}
+
+bool ShapeManager::Load(std::string_view path) {
+  ClearSlots();
+  RecordFile file;
+  if (!file.Open(path, kFileModeRead, 0)) return false;
+  for (int i = 0; i < kSlotCount; ++i) {
+    const int32_t size = file.RecordSize(i);
+    if (size <= 0) continue;
+    auto bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
+    if (file.ReadRecord(bytes.get(), size, i) != size) {
+      Trace("ShapeManager - record %d could not be read", i);
+      continue;
+    }
+    slots_[static_cast<size_t>(i)] = std::move(bytes);
+    sizes_[static_cast<size_t>(i)] = static_cast<size_t>(size);
+  }
+  // Slot 0 is the directory; only its first 256 entries have names.
+  if (slots_[0] != nullptr)
+    std::memcpy(directory_.data(), slots_[0].get(), std::min<size_t>(sizes_[0], kDirectoryBytes));
+  file.Close();
+  return true;
+}
+
+bool ShapeManager::PutShape(int number, std::string_view name, const uint8_t* bytes, size_t size) {
+  if (number < 1 || number >= kSlotCount || bytes == nullptr || size == 0) return false;
+  auto copy = std::make_unique<uint8_t[]>(size);
+  std::memcpy(copy.get(), bytes, size);
+  const auto slot = static_cast<size_t>(number);
+  slots_[slot] = std::move(copy);
+  sizes_[slot] = size;
+  (*checks_)[slot].fill(kUnchecked);
+  char* entry = directory_.data() + slot * kNameBytes;
+  std::memset(entry, 0, kNameBytes);
+  std::memcpy(entry, name.data(), std::min<size_t>(name.size(), kNameBytes - 1));
+  return true;
+}
+
+int ShapeManager::FindShape(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (int i = 1; i < kSlotCount; ++i) {
+    const char* entry = directory_.data() + static_cast<size_t>(i) * kNameBytes;
+    if (std::string_view(entry, strnlen(entry, kNameBytes)) == name) return i;
+  }
+  return -1;
+}
+
+const uint8_t* ShapeManager::Shape(int number) const {
+  if (number < 0 || number >= kSlotCount) return nullptr;
+  return slots_[static_cast<size_t>(number)].get();
+}
+
+size_t ShapeManager::ShapeSize(int number) const {
+  if (number < 0 || number >= kSlotCount) return 0;
+  return sizes_[static_cast<size_t>(number)];
+}
+
+const uint8_t* ShapeManager::CheckedFrame(int number, int index, size_t offset) const {
+  const auto slot = static_cast<size_t>(number);
+  uint8_t& check = (*checks_)[slot][static_cast<size_t>(index)];
+  const uint8_t* bytes = slots_[slot].get();
+  if (check == kUnchecked) {
+    check = IsSoundFrame(bytes, sizes_[slot], offset) ? kGood : kBad;
+    if (check == kBad) Trace("ShapeManager - shape %d frame %d is damaged", number, index);
+  }
+  return check == kGood ? bytes + offset : nullptr;
+}
+
+const uint8_t* ShapeManager::ImageFrame(int number) const {
+  if (number < 1 || number >= kSlotCount || slots_[static_cast<size_t>(number)] == nullptr) return nullptr;
+  return CheckedFrame(number, kGlyphCount, 0);
+}
+
+const uint8_t* ShapeManager::GlyphFrame(int number, int code) const {
+  if (number < 1 || number >= kSlotCount || code < 0 || code >= kGlyphCount) return nullptr;
+  const auto slot = static_cast<size_t>(number);
+  if (slots_[slot] == nullptr || sizes_[slot] < kGlyphTableBytes) return nullptr;
+  const int32_t offset = ReadInt(slots_[slot].get() + 4 * code);
+  if (offset <= 0) return nullptr;
+  return CheckedFrame(number, code, static_cast<size_t>(offset));
+}
+
+void SetShapeClip(int left, int top, int right, int bottom) {
+  gShapeClip = ClipRect{left, top, right, bottom};
+}
+
+void ResetShapeClip() {
+  gShapeClip = WholeFrame();
+}
+
+int FindShape(std::string_view name) {
+  return gShapeManager != nullptr ? gShapeManager->FindShape(name) : -1;
+}
+
+void DrawShape(const uint8_t* frame, int x, int y) {
+  DrawFrame<false>(frame, x, y, 0);
+}
+
+void DrawShapeSolid(const uint8_t* frame, int x, int y, uint8_t colour) {
+  DrawFrame<true>(frame, x, y, colour);
+}
+
+void DrawShapeNumber(int number, int x, int y) {
+  if (gShapeManager != nullptr) DrawShape(gShapeManager->ImageFrame(number), x, y);
+}
