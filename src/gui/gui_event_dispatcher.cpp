@@ -88,8 +88,9 @@ void GuiEventDispatcher::ProcessEvents() {
     QueueModifiers(move);
     PostEvent(move);
   }
-  // A handler may close the last top-level gump; what is still queued then waits for the next one.
-  while (count > 0 && activeGump) {
+  // A handler may close the last top-level gump: what is still queued is dispatched all the same,
+  // so a modal answer posted just before the close still sets the result (input finds nobody).
+  while (count > 0) {
     const GuiEvent event = ring[readIndex];
     readIndex = (readIndex + 1) % kRingSize;
     --count;
