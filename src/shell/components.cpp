@@ -1,6 +1,5 @@
 #include "shell/components.h"
 
-
 CMorvaneClient* gApp = nullptr;
 
 FileManager* gFileManager = nullptr;

@@ -1,0 +1,3 @@
+#include "shell/app/client_hooks.h"
+
+ClientHooks* gClientHooks = nullptr;

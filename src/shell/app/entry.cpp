@@ -1,0 +1,60 @@
+#include "shell/app/entry.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/app/morvane_client.h"
+#include "shell/components.h"
+#include "shell/system_services.h"
+
+namespace {
+
+constexpr char kLogFileName[] = "Morvane.log";
+
+std::string JoinArguments(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) continue;
+    if (!line.empty()) line.push_back(' ');
+    line += argv[i];
+  }
+  return line;
+}
+
+void EndApplication(CMorvaneClient* app) {
+  delete app;
+  gApp = nullptr;
+}
+
+}  // namespace
+
+int MorvaneEntry(int argc, char** argv) {
+  // Each run's file log starts empty.
+  WriteLogLine("Init Main");
+  std::remove(kLogFileName);
+  if (gPlatform == nullptr) return 0;
+
+  auto* app = new CMorvaneClient();
+  gApp = app;
+  if (!gPlatform->AcquireSingleInstance(app->MutexName())) {
+    EndApplication(app);
+    return 0;
+  }
+  if (gPlatform->CountProcesses(gPlatform->OwnExecutableName().c_str()) > 1) {
+    gPlatform->ReleaseSingleInstance();
+    EndApplication(app);
+    return 0;
+  }
+  app->ReadCommandLine(JoinArguments(argc, argv));
+  app->ReadMachineIdentifier();
+
+  app->Init();
+  app->Run();
+  app->Shutdown();
+
+  gPlatform->ReleaseSingleInstance();
+  EndApplication(app);
+  WriteLogLine("PC Version Shutdown");
+  return 0;
+}
