@@ -13,3 +13,11 @@ std::vector<uint8_t> BuildTileTable();
 
 // The tile numbers that hold art, in ascending order (tile 0, the blank tile, is not listed).
 std::vector<int> TilesInUse();
+
+// Tile flags the client reads (offset 32).
+constexpr uint32_t kTileBlocksSight = 0x02;
+constexpr uint32_t kTileBlocksSightBeyond = 0x04;  // doorways and windows: seen through from beside
+// Movement flags at offset 36, read only by morvane-server (the client skips these bytes).
+constexpr uint32_t kTileBlocksWalking = 0x01;
+constexpr uint32_t kTileWater = 0x02;  // passable by ship only
+// Offset 0 holds the tile's name, zero-terminated (also unread by the client).
