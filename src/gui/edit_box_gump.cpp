@@ -149,11 +149,11 @@ void SetEditText(EditBoxGump* box, const char* value) {
   if (box && !box->numeric) box->ReplaceText(value);
 }
 
-EditBoxGump* PromptField(BaseGump* prompt) {
+EditBoxGump* PromptField(const BaseGump* prompt) {
   return prompt ? dynamic_cast<EditBoxGump*>(prompt->FindChild(kPromptFieldId)) : nullptr;
 }
 
-const char* GetPromptText(BaseGump* prompt) {
+const char* GetPromptText(const BaseGump* prompt) {
   const EditBoxGump* box = PromptField(prompt);
   return box ? box->Text() : "";
 }

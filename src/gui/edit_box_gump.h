@@ -52,8 +52,8 @@ void SetEditText(EditBoxGump* box, const char* text);
 
 // The prompts' field is their child 31233.
 constexpr int32_t kPromptFieldId = 31233;
-EditBoxGump* PromptField(BaseGump* prompt);
+EditBoxGump* PromptField(const BaseGump* prompt);
 // The text of the prompt's field (empty when it has none).
-const char* GetPromptText(BaseGump* prompt);
+const char* GetPromptText(const BaseGump* prompt);
 // Writes number into the prompt's field with "%d"; zero leaves the field empty.
 void SetPromptNumber(BaseGump* prompt, int32_t number);

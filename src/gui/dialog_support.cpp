@@ -1,0 +1,73 @@
+#include "gui/dialog_support.h"
+
+#include <string_view>
+
+#include "gui/base_gump.h"
+#include "gui/gui_event_dispatcher.h"
+#include "gui/gui_font.h"
+#include "gui/gui_host.h"
+#include "gui/mouse_device.h"
+#include "shell/components.h"
+#include "shell/system_services.h"
+
+namespace {
+
+constexpr int32_t kScreenRight = 639;
+constexpr int32_t kScreenBottom = 479;
+
+void SetWorldPointer(bool enabled) {
+  if (gMouseDevice) gMouseDevice->worldPointer = enabled ? 1 : 0;
+}
+
+}  // namespace
+
+void BeginBlockingDialog(bool worldPointerToo) {
+  if (gGuiHost) {
+    gGuiHost->SetDialogOpen(true);
+    gGuiHost->SetGameKeys(false);
+  }
+  if (worldPointerToo) SetWorldPointer(false);
+}
+
+void EndBlockingDialog(bool worldPointerToo) {
+  if (gGuiHost) gGuiHost->SetGameKeys(true);
+  if (worldPointerToo) SetWorldPointer(true);
+  if (gGuiHost) gGuiHost->SetDialogOpen(false);
+}
+
+void SendMessageBoxAnswer(uint8_t value) {
+  if (!gGuiHost) {
+    Trace("MessageBoxGump - no connection, answer %u not sent", static_cast<unsigned>(value));
+    return;
+  }
+  gGuiHost->SendMessageBoxAnswer(value);
+}
+
+void SendAmountAnswer(int32_t amount) {
+  if (!gGuiHost) {
+    Trace("RangeGump - no connection, amount %d not sent", static_cast<int>(amount));
+    return;
+  }
+  gGuiHost->SendAmountAnswer(amount);
+}
+
+void PostModalResult(BaseGump* source, intptr_t value) {
+  if (gGuiEventDispatcher) gGuiEventDispatcher->PostEvent(MakeCommand(nullptr, source, value, source->id));
+}
+
+void CentreOnScreen(BaseGump* gump) {
+  gump->MoveTo((kScreenRight - gump->Width()) / 2, (kScreenBottom - gump->Height()) / 2);
+}
+
+void DrawCentredLines(const char* text, int32_t centreX, int32_t top, int32_t spacing, int colour) {
+  if (!text) return;
+  FontHandle font = WindowFont(colour);
+  std::string_view rest(text);
+  for (int32_t line = 0;; ++line) {
+    const size_t end = rest.find('\n');
+    const std::string_view piece = rest.substr(0, end);
+    DrawString(font, piece, centreX - TextWidth(font, piece) / 2, top + spacing * line);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the dialog boxes and the windows that block play share: the three flags of the dialog
+// convention, the two answers sent to the server, centring, and centred lines of text.
+#include <cstdint>
+
+class BaseGump;
+
+// A window that blocks play opens: the connection's dialog-open flag is set, the application's
+// game keys are switched off and, when asked, the mouse device's world pointer too.
+void BeginBlockingDialog(bool worldPointerToo);
+// The reverse, when such a window closes.
+void EndBlockingDialog(bool worldPointerToo);
+
+// The message-box answer (command 93) and the amount answer (command 123).
+void SendMessageBoxAnswer(uint8_t value);
+void SendAmountAnswer(int32_t amount);
+
+// Posts a command without target, which becomes the modal result of the loop waiting on source.
+void PostModalResult(BaseGump* source, intptr_t value);
+
+// Centres a gump on the 640 x 480 screen (integer halves truncated).
+void CentreOnScreen(BaseGump* gump);
+// Draws the lines of text (split at line feeds) in "Font-yellow", each centred on centreX, line i
+// at top + spacing x i.
+void DrawCentredLines(const char* text, int32_t centreX, int32_t top, int32_t spacing, int colour);
