@@ -96,7 +96,9 @@ void IniReader::AddEntry(std::string_view key, std::string_view value) {
     return;
   }
   if (entryCount_ >= kMaxEntries) {
-    Trace("IniReader - more than %d entries in [%s], the rest ignored", kMaxEntries, sectionName_.c_str());
+    if (!overflowTraced_)
+      Trace("IniReader - more than %d entries in [%s], the rest ignored", kMaxEntries, sectionName_.c_str());
+    overflowTraced_ = true;
     return;
   }
   Entry& entry = entries_[entryCount_++];
@@ -108,6 +110,7 @@ void IniReader::AddEntry(std::string_view key, std::string_view value) {
 
 bool IniReader::NextSection() {
   entryCount_ = 0;
+  overflowTraced_ = false;
   iteration_ = 0;
   size_t open = text_.find('[', cursor_);
   if (open == std::string::npos) {

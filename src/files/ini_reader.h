@@ -52,4 +52,5 @@ private:
   std::array<Entry, kMaxEntries> entries_{};
   int entryCount_ = 0;
   int iteration_ = 0;
+  bool overflowTraced_ = false;
 };

@@ -31,17 +31,25 @@ TEST_F(DigestTest, RfcVectors) {
   for (const Vector& v : kRfcVectors) EXPECT_EQ(DigestBytes(v.input), v.digest) << v.input;
 }
 
-TEST_F(DigestTest, UpdatesInAnyPiecesGiveTheSameDigest) {
-  // Lengths around the 56- and 64-byte padding boundaries, fed in uneven pieces.
-  for (size_t length : {55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 1000u}) {
+// Lengths around the 56- and 64-byte padding boundaries, each fed whole and in uneven pieces.
+TEST_F(DigestTest, PaddingBoundaries) {
+  const std::pair<size_t, const char*> cases[] = {
+      {55, "0d7ae056b2f015cd7dc67494efd658f1"},   {56, "31fcfb5165169eb55898e7e4cf34d19a"},
+      {57, "fd62afaf3aa1e2a52882cb464f5ccc4d"},   {63, "1b30c0670c15e7da3c2ba7bce77ebe99"},
+      {64, "a2eaf6295c32adc403865fd96a2f182b"},   {65, "eba2cce0ca8df47e62414a736b3105a2"},
+      {119, "b05187e08da41fa3ef16bd56afaafd99"},  {120, "62af9b597a9f55e16ab2b897387fc052"},
+      {1000, "303fb697b589019cb3edba04b794e575"},
+  };
+  for (const auto& [length, digest] : cases) {
+    SCOPED_TRACE(length);
     std::string text(length, '\0');
     for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
-    std::string whole = DigestBytes(text);
+    EXPECT_EQ(DigestBytes(text), digest);
     CMD5Checksum pieces;
     for (size_t at = 0, step = 1; at < length; at += step, step = step * 2 + 1) {
       pieces.Update(text.data() + at, std::min(step, length - at));
     }
-    EXPECT_EQ(pieces.Final(), whole) << length;
+    EXPECT_EQ(pieces.Final(), digest);
     // Final starts the object afresh.
     EXPECT_EQ(pieces.Final(), kRfcVectors[0].digest);
   }
