@@ -39,6 +39,9 @@ public:
   uint32_t StoredCheckWord(int handle) const;
 
 private:
+  // Tests reach the stored words to play the part of a memory editor.
+  friend struct SecureDataManagerTamper;
+
   struct Slot {
     int32_t kind = kFree;
     uint32_t masked = 0;

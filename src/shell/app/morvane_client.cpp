@@ -339,16 +339,19 @@ void CMorvaneClient::Run() {
   if (quit != 0 || gPlatform == nullptr) return;
   WindowMessage message;
   if (gPlatform->PeekMessage(message, false) && message.kind == kMsgQuit) return;
-  while (quit == 0) {
-    bool sawQuit = false;
-    if (gPlatform->PeekMessage(message, true)) {
-      sawQuit = message.kind == kMsgQuit;
-      WindowProcedure(message);
-    } else {
-      MainLoopPass();
-    }
-    if (sawQuit) break;
+  while (quit == 0 && RunStep()) {
   }
+}
+
+bool CMorvaneClient::RunStep() {
+  if (gPlatform == nullptr) return false;
+  WindowMessage message;
+  if (!gPlatform->PeekMessage(message, true)) {
+    MainLoopPass();
+    return true;
+  }
+  WindowProcedure(message);
+  return message.kind != kMsgQuit;
 }
 
 void CMorvaneClient::MainLoopPass() {

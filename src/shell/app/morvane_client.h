@@ -34,6 +34,9 @@ public:
   void Shutdown() override;
   void Run() override;
 
+  // One step of Run: a waiting message is dispatched, else one pass of the loop's work runs.
+  // False once the message dispatched was the quit message.
+  bool RunStep();
   void Frame();
   // Dispatches every waiting message; the quit message shuts the client down and ends the process.
   void PumpPendingMessages();
