@@ -83,7 +83,8 @@ int FileManager::Open(std::string_view path, int mode) {
   PathBuffer name{};
   if (flags < 0) return kNoFile;
   if (!CopyPath(path, name)) {
-    Trace("FileManager - path refused (%zu bytes)", path.size());
+    // An empty path is the quiet result of an unknown data file name; anything else is worth a line.
+    if (!path.empty()) Trace("FileManager - path of %zu bytes refused", path.size());
     return kNoFile;
   }
   int descriptor = ::open(name.data(), flags | O_CLOEXEC, 0644);
