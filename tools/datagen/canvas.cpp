@@ -5,16 +5,21 @@
 #include <cstdlib>
 
 Canvas::Canvas(int width, int height, int16_t fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
-int16_t Canvas::At(int x, int y) const { return Inside(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : kClear; }
+int16_t Canvas::At(int x, int y) const {
+  return Inside(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : kClear;
+}
 
 void Canvas::Set(int x, int y, int16_t colour) {
   if (Inside(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = colour;
 }
 
-void Canvas::Fill(int16_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Canvas::Fill(int16_t colour) {
+  std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 void Canvas::FillRect(int left, int top, int right, int bottom, int16_t colour) {
   left = std::max(left, 0);
@@ -33,9 +38,13 @@ void Canvas::Outline(int left, int top, int right, int bottom, int16_t colour) {
   VLine(right, top, bottom, colour);
 }
 
-void Canvas::HLine(int x0, int x1, int y, int16_t colour) { FillRect(std::min(x0, x1), y, std::max(x0, x1), y, colour); }
+void Canvas::HLine(int x0, int x1, int y, int16_t colour) {
+  FillRect(std::min(x0, x1), y, std::max(x0, x1), y, colour);
+}
 
-void Canvas::VLine(int x, int y0, int y1, int16_t colour) { FillRect(x, std::min(y0, y1), x, std::max(y0, y1), colour); }
+void Canvas::VLine(int x, int y0, int y1, int16_t colour) {
+  FillRect(x, std::min(y0, y1), x, std::max(y0, y1), colour);
+}
 
 void Canvas::Line(int x0, int y0, int x1, int y1, int16_t colour) {
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -129,9 +138,9 @@ uint8_t Noise(uint32_t x, uint32_t y, uint32_t seed) {
 
 const palette::Ramp* RampOf(int index) {
   using namespace palette;
-  static constexpr std::array<Ramp, 17> kRamps = {kGold,  kPanel, kSnow,  kMetal,   kSkin,    kWood,
-                                                  kParchment, kRed, kWater, kDeepWater, kGlow,  kGrass,
-                                                  kEarth, kSand,  kFoliage, kStone, kGrey};
+  static constexpr std::array<Ramp, 17> kRamps = {kGold,      kPanel, kSnow,    kMetal,     kSkin, kWood,
+                                                  kParchment, kRed,   kWater,   kDeepWater, kGlow, kGrass,
+                                                  kEarth,     kSand,  kFoliage, kStone,     kGrey};
   for (const Ramp& ramp : kRamps) {
     if (index >= ramp.start && index <= ramp.Last()) return &ramp;
   }

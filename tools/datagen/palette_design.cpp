@@ -104,15 +104,12 @@ Palette GamePalette() {
 Palette TitlePalette() {
   Palette p = GamePalette();
   // The title picture paints its dusk sky with the land ramps' indexes: 160..223 become one
-  // smooth gradient from night blue through violet and rose to a pale gold horizon. The named
-  // indexes inside that range keep their game colours.
+  // smooth gradient from night blue through violet and rose to a pale gold horizon. Nothing but
+  // the title picture is shown on this palette, so the named colours in that range give way too.
   PaintBlend(p, 160, 16, {2, 3, 12}, {14, 8, 28});
   PaintBlend(p, 176, 16, {16, 9, 29}, {42, 18, 30});
   PaintBlend(p, 192, 16, {44, 19, 29}, {62, 40, 22});
   PaintBlend(p, 208, 16, {62, 42, 23}, {63, 60, 44});
-  for (const Named& n : kNamed) {
-    if (n.index >= 160 && n.index < 224) Set(p, n.index, n.colour);
-  }
   return p;
 }
 

@@ -100,8 +100,8 @@ using Palette = std::array<uint8_t, 768>;
 
 // The game palette ("Palette"), 6-bit components.
 Palette GamePalette();
-// The title screen palette ("TitlePal"): the game palette with a dusk-tinted sky and glow for
-// the title picture; the named text indexes keep their colours.
+// The title screen palette ("TitlePal"): the game palette with 160..223 turned into one dusk sky
+// gradient (night blue at 160 to a pale gold horizon at 223) for the title picture.
 Palette TitlePalette();
 
 // Nearest palette entry among 0..253 to a 6-bit colour, with the lighting's own distance

@@ -13,7 +13,9 @@
 
 namespace {
 
-bool IsWanted(int code) { return (code >= 32 && code <= 126) || (code >= 161 && code <= 255); }
+bool IsWanted(int code) {
+  return (code >= 32 && code <= 126) || (code >= 161 && code <= 255);
+}
 
 GlyphFrame FrameFromSlot(FT_GlyphSlot slot, int capTop) {
   const FT_Bitmap& bitmap = slot->bitmap;
@@ -68,7 +70,9 @@ bool RasterFont::Load(const std::string& fontFile, int pixelSize) {
   return true;
 }
 
-int RasterFont::CapHeight() const { return glyphs_['A'] ? glyphs_['A']->canvas.Height() : 0; }
+int RasterFont::CapHeight() const {
+  return glyphs_['A'] ? glyphs_['A']->canvas.Height() : 0;
+}
 
 int RasterFont::TextWidth(std::string_view text) const {
   int width = 0;

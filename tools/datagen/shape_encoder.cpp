@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kEndOfRow = 255;
-constexpr int kMaxSkip = 254;   // 255 would end the row
+constexpr int kMaxSkip = 254;  // 255 would end the row
 constexpr int kMaxCount = 255;
 
 void EncodeRow(const Canvas& canvas, int y, std::vector<uint8_t>& out) {

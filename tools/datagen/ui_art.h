@@ -24,8 +24,22 @@ void Slot(Canvas& c, int left, int top, int size);
 void Rule(Canvas& c, int left, int right, int y);
 
 // Icons painted on small buttons.
-enum class Icon { kNone, kCheck, kCross, kMinus, kPlus, kAll, kArrowUp, kArrowDown, kLockOpen, kLockClosed,
-                  kSpeech, kGuild, kCrown, kWhisper };
+enum class Icon {
+  kNone,
+  kCheck,
+  kCross,
+  kMinus,
+  kPlus,
+  kAll,
+  kArrowUp,
+  kArrowDown,
+  kLockOpen,
+  kLockClosed,
+  kSpeech,
+  kGuild,
+  kCrown,
+  kWhisper
+};
 // A square bevelled button of the given size; pressed draws it pushed in with the icon shifted.
 Canvas Button(int size, Icon icon, bool pressed, int16_t face);
 // The icon alone in a size x size box, offset by (dx, dy).

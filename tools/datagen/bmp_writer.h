@@ -1,0 +1,12 @@
+#pragma once
+// Writes a canvas as an 8-bit uncompressed BMP with the given 6-bit palette (transparent pixels
+// take a background index).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datagen/canvas.h"
+#include "datagen/palette_design.h"
+
+std::vector<uint8_t> EncodeBmp(const Canvas& canvas, const palette::Palette& palette, uint8_t background);
+bool WriteBmp(const std::string& path, const Canvas& canvas, const palette::Palette& palette, uint8_t background);
