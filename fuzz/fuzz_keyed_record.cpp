@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "files/file_manager.h"
@@ -25,10 +26,19 @@ struct Setup {
   Setup() {
     char pattern[] = "/tmp/fuzz-keyed-record-XXXXXX";
     if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
+    folder = pattern;
     gPlatform = &platform;
     gFileManager = &manager;
     manager.Init();
   }
+  // The run's folder goes when the fuzzer exits normally.
+  ~Setup() {
+    gPlatform = nullptr;
+    gFileManager = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::string folder;
   HeadlessPlatform platform;
   FileManager manager;
 };

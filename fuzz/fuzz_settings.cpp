@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "files/ini_reader.h"
@@ -17,8 +18,16 @@ struct Setup {
   Setup() {
     char pattern[] = "/tmp/fuzz-settings-XXXXXX";
     if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
+    folder = pattern;
     gPlatform = &platform;
   }
+  // The run's folder goes when the fuzzer exits normally.
+  ~Setup() {
+    gPlatform = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::string folder;
   HeadlessPlatform platform;
 };
 
