@@ -49,12 +49,79 @@ bool DrawableShapeClip(ClipRect& clip) {
   return clip.left <= clip.right && clip.top <= clip.bottom;
 }
 
+// Runs are short (most under 64 pixels), where a library call or a string instruction costs more
+// than the copy itself: runs up to 64 bytes are moved with a few overlapping 8-byte moves that
+// never touch a byte outside the run.
+template <typename Word>
+Word LoadWord(const uint8_t* p) {
+  Word v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <typename Word>
+void StoreWord(uint8_t* p, Word v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+void Copy16(uint8_t* dst, const uint8_t* src) {
+  const auto a = LoadWord<uint64_t>(src);
+  const auto b = LoadWord<uint64_t>(src + 8);
+  StoreWord(dst, a);
+  StoreWord(dst + 8, b);
+}
+
+void CopyRun(uint8_t* dst, const uint8_t* src, int count) {
+  if (count <= 16) {
+    if (count >= 8) {
+      const auto a = LoadWord<uint64_t>(src);
+      const auto b = LoadWord<uint64_t>(src + count - 8);
+      StoreWord(dst, a);
+      StoreWord(dst + count - 8, b);
+    } else if (count >= 4) {
+      const auto a = LoadWord<uint32_t>(src);
+      const auto b = LoadWord<uint32_t>(src + count - 4);
+      StoreWord(dst, a);
+      StoreWord(dst + count - 4, b);
+    } else if (count >= 2) {
+      const auto a = LoadWord<uint16_t>(src);
+      const auto b = LoadWord<uint16_t>(src + count - 2);
+      StoreWord(dst, a);
+      StoreWord(dst + count - 2, b);
+    } else if (count == 1) {
+      *dst = *src;
+    }
+  } else if (count <= 32) {
+    Copy16(dst, src);
+    Copy16(dst + count - 16, src + count - 16);
+  } else if (count <= 64) {
+    Copy16(dst, src);
+    Copy16(dst + 16, src + 16);
+    Copy16(dst + count - 32, src + count - 32);
+    Copy16(dst + count - 16, src + count - 16);
+  } else {
+    std::memcpy(dst, src, static_cast<size_t>(count));
+  }
+}
+
+void FillRun(uint8_t* dst, uint8_t colour, int count) {
+  const uint64_t word = 0x0101010101010101ull * colour;
+  if (count >= 8 && count <= 64) {
+    for (int i = 0; i + 8 <= count; i += 8) StoreWord(dst + i, word);
+    StoreWord(dst + count - 8, word);
+  } else if (count > 64) {
+    std::memset(dst, colour, static_cast<size_t>(count));
+  } else {
+    for (int i = 0; i < count; ++i) dst[i] = colour;
+  }
+}
+
 template <bool kSolid>
 void WriteRun(uint8_t* dst, const uint8_t* src, int count, uint8_t colour) {
   if constexpr (kSolid) {
-    std::memset(dst, colour, static_cast<size_t>(count));
+    FillRun(dst, colour, count);
   } else {
-    std::memcpy(dst, src, static_cast<size_t>(count));
+    CopyRun(dst, src, count);
   }
 }
 

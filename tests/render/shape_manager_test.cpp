@@ -87,6 +87,36 @@ TEST_F(ShapeTest, EdgesOfTheFrameCutRunsAndRows) {
   }
 }
 
+TEST_F(ShapeTest, RunsOfEveryLengthCopyExactlyTheirPixels) {
+  // One row per run length, each run between two skipped columns, pixel values distinct.
+  std::vector<Row> rows;
+  for (int length = 1; length <= 255; ++length) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) pixels[static_cast<size_t>(i)] = static_cast<uint8_t>(10 + (i + length) % 200);
+    rows.push_back(Row{Span{1, pixels}, Span{1, {3}}});
+  }
+  const uint8_t* frame = Install(BuildFrame(258, 255, 0, 0, rows));
+  ASSERT_NE(frame, nullptr);
+  for (const bool solid : {false, true}) {
+    std::fill(frame_.begin(), frame_.end(), kBackground);
+    if (solid) {
+      DrawShapeSolid(frame, 0, 0, 5);
+    } else {
+      DrawShape(frame, 0, 0);
+    }
+    for (int length = 1; length <= 255; ++length) {
+      const int y = length - 1;
+      ASSERT_EQ(Pixel(0, y), kBackground) << length;
+      for (int i = 0; i < length; ++i) {
+        ASSERT_EQ(Pixel(1 + i, y), solid ? 5 : 10 + (i + length) % 200) << length << " at " << i;
+      }
+      ASSERT_EQ(Pixel(1 + length, y), kBackground) << length;
+      ASSERT_EQ(Pixel(2 + length, y), solid ? 5 : 3) << length;
+      ASSERT_EQ(Pixel(3 + length, y), kBackground) << length;
+    }
+  }
+}
+
 TEST_F(ShapeTest, FindShapeIsExactAndCaseSensitive) {
   const auto bytes = BlockFrame(2, 2, 0, 0, 1);
   shapes_.PutShape(5, "Font-yellow", bytes.data(), bytes.size());
