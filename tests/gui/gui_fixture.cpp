@@ -61,8 +61,8 @@ void LoadShapes() {
   PutSolid(65, "exp_sb_down_down", kArrowSide, kArrowSide, 75);
   PutSolid(66, "exp_thumb", kThumbWidth, kThumbHeight, kThumbColour);
   PutSolid(70, "RangeBox", kRangeBoxWidth, kRangeBoxHeight, kRangeBoxColour);
-  const char* buttons[] = {"sub_up", "sub_down", "add_up", "add_down", "all_up", "all_down",
-                           "ok2_up", "ok2_down", "cancel2_up", "cancel2_down"};
+  const char* buttons[] = {"sub_up",   "sub_down", "add_up",   "add_down",   "all_up",
+                           "all_down", "ok2_up",   "ok2_down", "cancel2_up", "cancel2_down"};
   int number = 71;
   for (const char* name : buttons) {
     PutSolid(number, name, kButtonImageSide, kButtonImageSide, static_cast<uint8_t>(number + 10));
@@ -152,7 +152,9 @@ void ProbeGump::OnKey(const GuiEvent& event) {
   Record('K', event);
 }
 
-void ProbeGump::OnClose() { log.push_back('Z'); }
+void ProbeGump::OnClose() {
+  log.push_back('Z');
+}
 
 void ProbeGump::Draw(int32_t x, int32_t y) {
   drawnX = x;

@@ -20,10 +20,10 @@
 // Hand-made shapes: every image is a solid block of one colour.
 namespace fixture {
 constexpr int kFontShape = 1;
-constexpr int kFontHeight = 8;   // height of every glyph, so the line height too
-constexpr int kGlyphWidth = 5;   // every printable character but these two
+constexpr int kFontHeight = 8;  // height of every glyph, so the line height too
+constexpr int kGlyphWidth = 5;  // every printable character but these two
 constexpr int kSpaceWidth = 3;
-constexpr int kWideWidth = 7;    // 'M'
+constexpr int kWideWidth = 7;  // 'M'
 constexpr int kLookPointerShape = 40;
 constexpr uint8_t kLookPointerColour = 200;
 constexpr int kPointerSide = 2;  // pointer images 3..25 are 2 x 2 in the colour of their number
