@@ -1,0 +1,66 @@
+// Opens the real SDL window on an X server (CI runs the tests under xvfb-run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/sdl/sdl_platform.h"
+#include "platform/virtual_keys.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+TEST(SdlWindowTest, OpensTakesAKeyPresentsAFrameAndCloses) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (run under xvfb-run -a)";
+  // Without a named driver SDL falls back to its invisible offscreen driver.
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.CreateMainWindow("Morvane", kWidth, kHeight)) << SDL_GetError();
+  EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  ASSERT_TRUE(platform.SetWindowMode(kWidth, kHeight, false));
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(platform.Window(), &width, &height);
+  EXPECT_EQ(width, kWidth);
+  EXPECT_EQ(height, kHeight);
+
+  // Drain what the window manager sends on its own, then press F9.
+  WindowMessage message;
+  while (platform.PeekMessage(message, true)) {
+  }
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.windowID = SDL_GetWindowID(platform.Window());
+  press.key.state = SDL_PRESSED;
+  press.key.keysym.sym = SDLK_F9;
+  press.key.keysym.scancode = SDL_SCANCODE_F9;
+  ASSERT_EQ(SDL_PushEvent(&press), 1);
+  bool seen = false;
+  while (platform.PeekMessage(message, true)) {
+    if (message.kind == kMsgKeyDown && message.wParam == VK_F9) seen = true;
+  }
+  EXPECT_TRUE(seen);
+
+  // A frame of palette index 7 in a palette whose entry 7 is (63, 32, 1).
+  std::vector<uint8_t> frame(static_cast<size_t>(kWidth) * kHeight, 7);
+  frame[0] = 1;
+  std::vector<uint8_t> palette(768, 0);
+  palette[7 * 3 + 0] = 63;
+  palette[7 * 3 + 1] = 32;
+  palette[7 * 3 + 2] = 1;
+  platform.PresentFrame(frame.data(), kWidth, kWidth, kHeight, palette.data());
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(platform.ReadBackFrame(pixels)) << SDL_GetError();
+  ASSERT_EQ(pixels.size(), frame.size());
+  EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0x000000u);  // index 1 is black in this palette
+  EXPECT_EQ(pixels[1] & 0xFFFFFFu, 0xFF8204u);  // 6-bit components widened: 63 -> 255, 32 -> 130, 1 -> 4
+  EXPECT_EQ(pixels[pixels.size() - 1] & 0xFFFFFFu, 0xFF8204u);
+
+  platform.DestroyMainWindow();
+  EXPECT_EQ(platform.Window(), nullptr);
+  EXPECT_FALSE(platform.PeekMessage(message, true));
+}
+
+}  // namespace
