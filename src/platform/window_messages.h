@@ -52,5 +52,9 @@ struct WindowMessage {
 inline int64_t MousePosition(int x, int y) {
   return static_cast<int64_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
 }
-inline int MouseX(int64_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
-inline int MouseY(int64_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
+inline int MouseX(int64_t lParam) {
+  return static_cast<int16_t>(lParam & 0xFFFF);
+}
+inline int MouseY(int64_t lParam) {
+  return static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+}
