@@ -27,7 +27,7 @@ bool WritePalette(const std::string& path, const palette::Palette& p) {
 
 }  // namespace
 
-bool IsPlainFolderName(std::string_view name) {
+bool IsServerFolderName(std::string_view name) {
   if (name.empty() || name.size() > 32 || name.front() == '.') return false;
   for (char ch : name) {
     const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-' ||
@@ -38,6 +38,7 @@ bool IsPlainFolderName(std::string_view name) {
 }
 
 bool WriteClientFiles(const std::string& dataFolder) {
+  if (!MakeFolder(dataFolder)) return false;
   std::vector<uint8_t> shapes;
   if (!BuildShapesFile(shapes)) return false;
   return WriteBinaryFile(dataFolder + "/Data00", BuildTinyFont()) &&
@@ -47,7 +48,7 @@ bool WriteClientFiles(const std::string& dataFolder) {
 }
 
 bool WriteDataSet(const std::string& gameFolder, const std::string& serverName) {
-  if (!IsPlainFolderName(serverName)) {
+  if (!IsServerFolderName(serverName)) {
     Trace("morvane-data: the server name must be a plain folder name\n");
     return false;
   }

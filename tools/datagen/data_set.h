@@ -8,11 +8,12 @@ constexpr char kDefaultServerName[] = "Morvane";
 
 // A server name is used as a folder name: plain letters, digits, '-', '_' and '.', not starting
 // with '.', 1 to 32 characters.
-bool IsPlainFolderName(std::string_view name);
+bool IsServerFolderName(std::string_view name);
 
 // Writes everything; false (with a trace line) when a file could not be written or the server name
 // is not a plain folder name.
 bool WriteDataSet(const std::string& gameFolder, const std::string& serverName);
 
-// The client's own files only: Data/Data00 .. Data/Data03 (the music file is written separately).
+// The client's own files only: Data00 .. Data03 in dataFolder (made when missing); the music file
+// is written separately.
 bool WriteClientFiles(const std::string& dataFolder);

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     std::printf("morvane-data: contact sheet written to %s\n", sheet.c_str());
     return 0;
   }
-  if (!IsPlainFolderName(server)) {
+  if (!IsServerFolderName(server)) {
     std::fprintf(stderr, "morvane-data: '%s' is not a plain folder name (letters, digits, '-', '_', '.')\n",
                  server.c_str());
     return 2;

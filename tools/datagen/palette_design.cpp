@@ -87,7 +87,7 @@ Palette GamePalette() {
   PaintRamp(p, kSkin, {63, 48, 36}, 30);
   PaintRamp(p, kWood, {46, 30, 16}, 30);
   PaintBlend(p, kParchment.start, kParchment.length, {62, 58, 46}, {40, 35, 24});
-  PaintRamp(p, kRed, {56, 12, 10}, 35);
+  PaintRamp(p, kRed, {56, 12, 10}, 20);
   PaintRamp(p, kWater, {20, 40, 58}, 25);
   PaintRamp(p, kDeepWater, {8, 20, 44}, 30);
   PaintGlow(p);

@@ -116,8 +116,8 @@ Canvas TitlePicture() {
   }
   Stars(c, 180, 51);
   // A low sun behind the hills.
-  c.Disc(452, horizon - 6, 26, kGlow.At(6));
-  c.Disc(452, horizon - 6, 21, kGlow.At(2));
+  c.Disc(452, horizon - 44, 26, kGlow.At(6));
+  c.Disc(452, horizon - 44, 21, kGlow.At(2));
   // Three ranges of hills, farther ones lighter.
   const struct {
     double base, a1, f1, a2, f2, phase;
@@ -161,17 +161,17 @@ Canvas CharacterBackground() {
   StoneWall(c, 0, kScreenH - 1, 0.70, 0.97);
   // A banner at the top with the game's name; the screens letter their own titles below it.
   for (int y = 14; y <= 104; ++y) {
-    for (int x = 150; x <= 490; ++x) {
+    for (int x = 110; x <= 530; ++x) {
       const double t = 0.45 + 0.4 * std::abs(y - 59) / 45.0;
       c.Set(x, y, Dithered(kRed, t, x, y));
     }
   }
-  c.Outline(150, 14, 490, 104, kBlack);
-  c.Outline(153, 17, 487, 101, kGold.At(10));
-  for (int x = 150; x <= 490; x += 20) c.Polygon({x, 104, x + 20, 104, x + 10, 114}, kRed.At(4));
+  c.Outline(110, 14, 530, 104, kBlack);
+  c.Outline(113, 17, 527, 101, kGold.At(10));
+  for (int x = 110; x < 530; x += 20) c.Polygon({x, 104, x + 20, 104, x + 10, 114}, kRed.At(4));
   Lettering(c, TitleFont(), "MORVANE", 320, 22);
   // Torches either side of the banner.
-  for (int x : {90, 550}) {
+  for (int x : {70, 570}) {
     c.FillRect(x - 2, 70, x + 2, 110, kWood.At(4));
     c.Disc(x, 62, 8, kGlow.At(16));
     c.Disc(x, 60, 5, kGlow.At(8));

@@ -55,7 +55,7 @@ constexpr std::array<std::array<uint8_t, kTinyGlyphHeight>, 95> kGlyphRows = {{
     {4, 4, 4, 4, 7, 0},  // 'L'
     {5, 7, 7, 5, 5, 0},  // 'M'
     {5, 7, 7, 7, 5, 0},  // 'N'
-    {2, 5, 5, 5, 2, 0},  // 'O'
+    {7, 5, 5, 5, 7, 0},  // 'O'
     {6, 5, 6, 4, 4, 0},  // 'P'
     {2, 5, 5, 7, 3, 0},  // 'Q'
     {6, 5, 6, 5, 5, 0},  // 'R'
@@ -103,6 +103,7 @@ constexpr std::array<std::array<uint8_t, kTinyGlyphHeight>, 95> kGlyphRows = {{
     {2, 2, 2, 2, 2, 0},  // '|'
     {4, 2, 3, 2, 4, 0},  // '}'
     {0, 6, 7, 3, 0, 0},  // '~'
+
 }};
 
 }  // namespace

@@ -12,12 +12,15 @@ using namespace palette;
 }  // namespace
 
 void PanelFill(Canvas& c, int left, int top, int right, int bottom, uint32_t seed) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  const int span = std::max(bottom - top, 1);
   for (int y = std::max(top, 0); y <= std::min(bottom, c.Height() - 1); ++y) {
     for (int x = std::max(left, 0); x <= std::min(right, c.Width() - 1); ++x) {
       const uint8_t n = Noise(static_cast<uint32_t>(x / 2), static_cast<uint32_t>(y), seed);
-      // Mostly entry 10 of the panel ramp, with grains one lighter and one darker, and a slow
-      // vertical shading so large panels are not flat.
-      int k = 10 + (y - top) * 2 / std::max(bottom - top + 1, 1);
+      // Entry 10 of the panel ramp darkening by one entry from top to bottom (ordered dither, so
+      // large panels shade without bands), with grains one lighter and one darker.
+      const int sixteenths = (y - top) * 16 / span;
+      int k = 10 + (sixteenths > kBayer[y & 3][x & 3] ? 1 : 0);
       if (n < 40) k -= 1;
       if (n > 215) k += 1;
       c.Set(x, y, kPanel.At(k));

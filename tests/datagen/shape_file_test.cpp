@@ -1,0 +1,173 @@
+// The shapes file as the client loads it: every name the windows look up, the fixed slots with
+// the sizes the screens rely on, and both shape fonts measuring as the windows expect.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client_data_fixture.h"
+#include "datagen/raster_font.h"
+#include "render/font.h"
+
+namespace {
+
+class ShapeFileTest : public ClientDataFixture {};
+
+constexpr const char* kNamedShapes[] = {"Font-yellow",
+                                        "Font-Book",
+                                        "LookPointer",
+                                        "Arrow N",
+                                        "Arrow NE",
+                                        "Arrow E",
+                                        "Arrow SE",
+                                        "Arrow S",
+                                        "Arrow SW",
+                                        "Arrow W",
+                                        "Arrow NW",
+                                        "Test",
+                                        "msgbox_ul",
+                                        "msgbox_r",
+                                        "msgbox_b",
+                                        "msgbox_br",
+                                        "RangeBox",
+                                        "sub_up",
+                                        "sub_down",
+                                        "add_up",
+                                        "add_down",
+                                        "all_up",
+                                        "all_down",
+                                        "ok2_up",
+                                        "ok2_down",
+                                        "cancel2_up",
+                                        "cancel2_down",
+                                        "blank_up",
+                                        "scrollbar_top",
+                                        "scrollbar_bottom",
+                                        "exp_sb_up_up",
+                                        "exp_sb_up_down",
+                                        "exp_sb_down_up",
+                                        "exp_sb_down_down",
+                                        "exp_thumb",
+                                        "ChatBox",
+                                        "chat1_up",
+                                        "chat1_down",
+                                        "chat2_up",
+                                        "chat2_down",
+                                        "chat3_up",
+                                        "chat3_down",
+                                        "chat4_up",
+                                        "chat4_down",
+                                        "TradeSkillBox",
+                                        "SkillBox",
+                                        "exp_bar",
+                                        "exp_rbar",
+                                        "exp_ybar",
+                                        "Trade Window",
+                                        "arrow_up_butt_up",
+                                        "arrow_up_butt_down",
+                                        "arrow_down_butt_up",
+                                        "arrow_down_butt_down",
+                                        "unlock_up",
+                                        "unlock_down",
+                                        "lock_up",
+                                        "lock_down",
+                                        "ShopBox",
+                                        "BuyBanner",
+                                        "SellBanner",
+                                        "GuildBox",
+                                        "OptionBox",
+                                        "Book",
+                                        "ConvoBox",
+                                        "Auto Map Box",
+                                        "Large Automap",
+                                        "StatsBox",
+                                        "OtherPlayerBox"};
+
+TEST_F(ShapeFileTest, EveryNamedShapeIsFoundOnceAndIsNotInAFixedSlot) {
+  for (const char* name : kNamedShapes) {
+    SCOPED_TRACE(name);
+    const int number = FindShape(name);
+    ASSERT_GE(number, 1);
+    EXPECT_NE(shapes_->Shape(number), nullptr);
+    const bool fixed = number == 1 || (number >= 3 && number <= 25) || number == 31 || number == 38 || number == 39;
+    EXPECT_FALSE(fixed) << "slot " << number;
+    const bool glyphSet = std::string(name).rfind("Font-", 0) == 0;
+    if (!glyphSet) {
+      EXPECT_NE(shapes_->ImageFrame(number), nullptr);
+    }
+  }
+  EXPECT_EQ(FindShape("font-yellow"), -1);
+}
+
+struct SizeCase {
+  const char* name;  // nullptr: a fixed slot
+  int slot;
+  int width;
+  int height;
+};
+
+// Sizes the windows are built around: the container's item area, full-screen pictures, the
+// automap frames and the windows whose controls sit at fixed offsets.
+constexpr SizeCase kSizes[] = {
+    {nullptr, 1, 129, 145},         {nullptr, 31, 640, 480},       {nullptr, 38, 640, 480},
+    {nullptr, 39, 640, 480},        {"Auto Map Box", 0, 128, 128}, {"Large Automap", 0, 240, 240},
+    {"ChatBox", 0, 640, 58},        {"ShopBox", 0, 352, 352},      {"BuyBanner", 0, 336, 20},
+    {"Trade Window", 0, 232, 216},  {"GuildBox", 0, 296, 352},     {"OptionBox", 0, 296, 352},
+    {"RangeBox", 0, 224, 72},       {"Book", 0, 480, 330},         {"ConvoBox", 0, 420, 380},
+    {"TradeSkillBox", 0, 304, 330}, {"msgbox_ul", 0, 632, 472},    {"msgbox_br", 0, 8, 8},
+    {"scrollbar_bottom", 0, 14, 8}, {"exp_sb_up_up", 0, 14, 14},   {"exp_thumb", 0, 12, 12},
+};
+
+TEST_F(ShapeFileTest, ShapesHaveTheSizesTheWindowsUse) {
+  for (const SizeCase& c : kSizes) {
+    const int number = c.name != nullptr ? FindShape(c.name) : c.slot;
+    SCOPED_TRACE(c.name != nullptr ? c.name : std::to_string(c.slot));
+    const uint8_t* frame = shapes_->ImageFrame(number);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(FrameWidth(frame), c.width);
+    EXPECT_EQ(FrameHeight(frame), c.height);
+  }
+}
+
+TEST_F(ShapeFileTest, PointerSlotsHoldTwentyThreeFramesWithHotSpotsInside) {
+  for (int slot = 3; slot <= 25; ++slot) {
+    SCOPED_TRACE(slot);
+    const uint8_t* frame = shapes_->ImageFrame(slot);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GE(FrameHotX(frame), 0);
+    EXPECT_LT(FrameHotX(frame), FrameWidth(frame));
+    EXPECT_GE(FrameHotY(frame), 0);
+    EXPECT_LT(FrameHotY(frame), FrameHeight(frame));
+  }
+}
+
+TEST_F(ShapeFileTest, WindowFontMeasuresAsTheWindowsExpect) {
+  FontHandle font;
+  ASSERT_TRUE(font.Open("Font-yellow"));
+  // 9-pixel capitals fit the 12-pixel lines of the text view and lists.
+  EXPECT_EQ(font.LineHeight(), 9);
+  // The space has a frame of its own, so words are spaced like the face's own advance.
+  ASSERT_NE(font.Glyph(' '), nullptr);
+  for (int c = 33; c < 127; ++c) EXPECT_NE(font.Glyph(static_cast<uint8_t>(c)), nullptr) << c;
+  // What the builder laid the glyphs out for is what the client measures.
+  for (const char* text : {"What do you wish to say?", "Morvane Help Screen", "W", "iiii", "Gold: 1,250"}) {
+    EXPECT_EQ(TextWidth(font, text), WindowFont().TextWidth(text)) << text;
+  }
+  EXPECT_GT(TextWidth(font, "W"), TextWidth(font, "i"));
+  EXPECT_EQ(TextWidth(font, "@F1ab"), TextWidth(font, "ab"));
+}
+
+TEST_F(ShapeFileTest, BookFontFitsFifteenPixelLines) {
+  FontHandle font;
+  ASSERT_TRUE(font.Open("Font-Book"));
+  EXPECT_GE(font.LineHeight(), 9);
+  EXPECT_LE(font.LineHeight(), 12);
+  ASSERT_NE(font.Glyph(' '), nullptr);
+  // Descenders stay inside the line: no glyph reaches more than 15 pixels below the capital line.
+  for (int c = 32; c < 127; ++c) {
+    const uint8_t* g = font.Glyph(static_cast<uint8_t>(c));
+    ASSERT_NE(g, nullptr) << c;
+    EXPECT_LE(FrameHeight(g) - FrameHotY(g), 15) << c;
+  }
+}
+
+}  // namespace
