@@ -1,5 +1,6 @@
 #include "gui_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/settings.h"
@@ -25,7 +26,8 @@ std::vector<uint8_t> FontShape() {
   std::vector<uint8_t> bytes(256 * 4, 0);
   for (int code = 32; code <= 126; ++code) {
     const int width = code == ' ' ? fixture::kSpaceWidth : code == 'M' ? fixture::kWideWidth : fixture::kGlyphWidth;
-    const std::vector<uint8_t> glyph = SolidFrame(width, fixture::kFontHeight, 1);
+    // The space is a blank frame of its own width, as real fonts have it.
+    const std::vector<uint8_t> glyph = BlockFrame(width, fixture::kFontHeight, 1, 0, 0, code != ' ');
     PutInt(bytes, static_cast<size_t>(code) * 4, static_cast<int32_t>(bytes.size()));
     bytes.insert(bytes.end(), glyph.begin(), glyph.end());
   }
@@ -73,20 +75,26 @@ void LoadShapes() {
 }  // namespace
 
 std::vector<uint8_t> SolidFrame(int width, int height, uint8_t colour, int hotX, int hotY) {
-  const size_t header = 16 + 4 * static_cast<size_t>(height);
-  const size_t rowBytes = static_cast<size_t>(width) + 3;
-  std::vector<uint8_t> bytes(header + rowBytes * static_cast<size_t>(height), 0);
+  return BlockFrame(width, height, colour, hotX, hotY, true);
+}
+
+std::vector<uint8_t> BlockFrame(int width, int height, uint8_t colour, int hotX, int hotY, bool opaque) {
+  std::vector<uint8_t> bytes(16 + 4 * static_cast<size_t>(height), 0);
   PutInt(bytes, 0, width);
   PutInt(bytes, 4, height);
   PutInt(bytes, 8, hotX);
   PutInt(bytes, 12, hotY);
   for (int r = 0; r < height; ++r) {
-    const size_t row = header + rowBytes * static_cast<size_t>(r);
-    PutInt(bytes, 16 + 4 * static_cast<size_t>(r), static_cast<int32_t>(row));
-    bytes[row] = 0;
-    bytes[row + 1] = static_cast<uint8_t>(width);
-    std::memset(&bytes[row + 2], colour, static_cast<size_t>(width));
-    bytes[row + 2 + width] = 255;
+    PutInt(bytes, 16 + 4 * static_cast<size_t>(r), static_cast<int32_t>(bytes.size()));
+    // A run holds at most 255 pixels.
+    for (int done = 0; opaque && done < width;) {
+      const int run = std::min(width - done, 255);
+      bytes.push_back(0);
+      bytes.push_back(static_cast<uint8_t>(run));
+      bytes.insert(bytes.end(), static_cast<size_t>(run), colour);
+      done += run;
+    }
+    bytes.push_back(255);
   }
   return bytes;
 }

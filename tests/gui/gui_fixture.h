@@ -40,6 +40,8 @@ constexpr int kButtonImageSide = 12;
 
 // Frame bytes of a W x H block of one colour with the given hot spot.
 std::vector<uint8_t> SolidFrame(int width, int height, uint8_t colour, int hotX = 0, int hotY = 0);
+// The same, or a wholly transparent frame of that size when opaque is false.
+std::vector<uint8_t> BlockFrame(int width, int height, uint8_t colour, int hotX, int hotY, bool opaque);
 
 class RecordingHost : public GuiHost {
 public:
