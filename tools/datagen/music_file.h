@@ -11,7 +11,7 @@
 constexpr int kWorldSongCount = 6;
 constexpr int kTitleSongRecord = 7;
 constexpr int kDeathSongRecord = 8;
-constexpr int kSongRecordCount = 8;
+constexpr int kSongRecordCount = 8;  // songs in records 1..8
 
 // Writes the music file at path. Returns false and traces when it cannot be written.
 bool WriteMusicFile(const std::string& path);
