@@ -29,7 +29,9 @@ TEST(DataSetTest, TwoRunsWriteIdenticalFiles) {
   ASSERT_TRUE(WriteDataSet(first.Path() + "/b", kDefaultServerName));
   const auto a = Digests(first.Path() + "/a");
   const auto b = Digests(first.Path() + "/b");
-  for (const char* file : {"Data/Data00", "Data/Data01", "Data/Data02", "Data/Data03"}) {
+  for (const char* file :
+       {"Data/Data00", "Data/Data01", "Data/Data02", "Data/Data03", "Data/Data04", "Data/Morvane/File01",
+        "Data/Morvane/File02", "Data/Morvane/File05", "Data/Morvane/File08"}) {
     EXPECT_EQ(a.count(file), 1u) << file;
   }
   EXPECT_EQ(a, b);

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "datagen/music_file.h"
 #include "datagen/palette_design.h"
 #include "datagen/record_file_writer.h"
 #include "datagen/shape_catalog.h"
 #include "datagen/tiny_font_design.h"
+#include "datagen/world_data_set.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -55,5 +57,5 @@ bool WriteDataSet(const std::string& gameFolder, const std::string& serverName) 
   const std::string dataFolder = gameFolder + "/Data";
   const std::string dataSetFolder = dataFolder + "/" + serverName;
   if (!MakeFolder(dataFolder) || !MakeFolder(dataSetFolder)) return false;
-  return WriteClientFiles(dataFolder);
+  return WriteClientFiles(dataFolder) && WriteMusicFile(dataFolder + "/Data04") && WriteWorldDataSet(dataSetFolder);
 }

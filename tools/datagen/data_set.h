@@ -10,8 +10,8 @@ constexpr char kDefaultServerName[] = "Morvane";
 // with '.', 1 to 32 characters.
 bool IsServerFolderName(std::string_view name);
 
-// Writes everything; false (with a trace line) when a file could not be written or the server name
-// is not a plain folder name.
+// Writes everything (the client's files, the music file and the server's data set); false (with a trace line) when a
+// file could not be written or the server name is not a plain folder name.
 bool WriteDataSet(const std::string& gameFolder, const std::string& serverName);
 
 // The client's own files only: Data00 .. Data03 in dataFolder (made when missing); the music file
