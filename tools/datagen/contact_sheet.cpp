@@ -160,6 +160,40 @@ Item TileSample() {
   return item;
 }
 
+// A message box of the given size put together from its four pieces the way the client draws
+// it: body clipped 8 pixels short of the right and bottom, right edge one row down, bottom edge,
+// corner.
+Item ComposedBox(const std::vector<ShapeRecord>& records, int width, int height) {
+  auto piece = [&records](const char* name) {
+    Canvas c;
+    int hx = 0, hy = 0;
+    for (const ShapeRecord& r : records) {
+      if (r.name == name) DecodeFrame(r.bytes.data(), r.bytes.size(), c, hx, hy);
+    }
+    return c;
+  };
+  const int x2 = width - 1, y2 = height - 1;
+  Item item;
+  item.picture = Canvas(width, height);
+  auto place = [&item](const Canvas& c, int x, int y, int left, int top, int right, int bottom) {
+    for (int py = 0; py < c.Height(); ++py) {
+      for (int px = 0; px < c.Width(); ++px) {
+        const int tx = x + px, ty = y + py;
+        if (tx >= left && tx <= right && ty >= top && ty <= bottom && c.At(px, py) != Canvas::kClear)
+          item.picture.Set(tx, ty, c.At(px, py));
+      }
+    }
+  };
+  place(piece("msgbox_ul"), 0, 0, 0, 0, x2 - 8, y2 - 8);
+  place(piece("msgbox_r"), x2 - 7, 1, x2 - 8, 0, x2, y2 - 8);
+  place(piece("msgbox_b"), 0, y2 - 7, 0, y2 - 8, x2 - 8, y2);
+  place(piece("msgbox_br"), x2 - 7, y2 - 7, x2 - 8, y2 - 8, x2, y2);
+  WindowFont().DrawCentred(item.picture, "Are you sure?", width / 2, 16, kText);
+  WindowFont().DrawCentred(item.picture, "Yes          No", width / 2, height - 23, kLink);
+  item.label = "message box as drawn";
+  return item;
+}
+
 }  // namespace
 
 bool BuildContactSheet(Canvas& out) {
@@ -174,6 +208,7 @@ bool BuildContactSheet(Canvas& out) {
     items.push_back(FontSample(r, book ? kBookInk : kText, book ? kParchment.start : kPanel.At(12), book ? 15 : 12));
   }
   ShapeItems(records, items);
+  items.push_back(ComposedBox(records, 200, 80));
   items.push_back(TileSample());
   const int height = Layout(items, kGap);
   out = Canvas(kSheetWidth, height, kBackground);
