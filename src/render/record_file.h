@@ -25,7 +25,8 @@ public:
   // Reads record i into destination (at most capacity bytes); returns the bytes read, 0 for an
   // empty record, an index out of range, a record larger than capacity or one behind the file's end.
   virtual int32_t ReadRecord(uint8_t* destination, int32_t capacity, int32_t i);
-  // The size from the table (0 for an empty record or an index out of range).
+  // The size from the table; 0 for an empty record, an index out of range or a record whose bytes
+  // would lie outside the file.
   virtual int32_t RecordSize(int32_t i) const;
   virtual void Close();
 

@@ -1,6 +1,8 @@
 #include "render/shape_manager.h"
 
+#include "files/data_file_path.h"
 #include "render/record_file.h"
+#include "render/tiny_font.h"
 #include "render_fixture.h"
 
 namespace render_test {
@@ -198,6 +200,28 @@ TEST_F(ShapeTest, LoadsTheShapesFileThroughTheRecordContainer) {
   EXPECT_FALSE(loaded.Load("Missing.bin"));
   EXPECT_EQ(FindShape("Button-ok"), -1);
   for (int i = 0; i < ShapeManager::kSlotCount; ++i) EXPECT_EQ(loaded.Shape(i), nullptr);
+}
+
+TEST_F(ShapeTest, ComponentsLoadTheirDataFilesAtInstall) {
+  UseTemporaryFolder();
+  std::filesystem::create_directories(std::filesystem::path(DataFilePath("Shapes")).parent_path());
+  std::vector<std::vector<uint8_t>> records(3);
+  records[0] = BuildDirectory({{2, "Panel"}});
+  records[2] = BlockFrame(3, 3, 0, 0, 4);
+  WriteBytes(DataFilePath("Shapes"), BuildRecordFile(records));
+  std::vector<uint8_t> glyphs(TinyFont::kFontBytes, 0);
+  glyphs['a' * TinyFont::kGlyphBytes] = 1;
+  WriteBytes(DataFilePath("TinyFont"), glyphs);
+  SetShapeClip(0, 0, 0, 0);
+
+  ShapeManager installed;
+  EXPECT_EQ(installed.FindShape("Panel"), 2);
+  EXPECT_EQ(gShapeClip.right, kWidth - 1);  // the whole frame again
+  TinyFont tiny;
+  tiny.DrawGlyph(20, 20, 'a');
+  tiny.DrawGlyph(30, 20, 'b');
+  EXPECT_EQ(Changed().size(), 1u);
+  EXPECT_EQ(Pixel(20, 20), 15);
 }
 
 TEST_F(ShapeTest, RecordContainerReadsOnlyWhatFitsTheFileAndTheDestination) {
