@@ -156,6 +156,32 @@ TEST_F(ShapeFileTest, WindowFontMeasuresAsTheWindowsExpect) {
   EXPECT_EQ(TextWidth(font, "@F1ab"), TextWidth(font, "ab"));
 }
 
+// The hot spot puts a glyph's capital line on the y the text is drawn at: capitals start there,
+// lower-case letters below it, descenders reach under the baseline, accents rise above.
+TEST_F(ShapeFileTest, GlyphHotSpotsSitOnTheCapitalLine) {
+  FontHandle font;
+  ASSERT_TRUE(font.Open("Font-yellow"));
+  const int cap = font.LineHeight();
+  struct Case {
+    uint8_t code;
+    int topAtLeast;  // the ink's top row relative to the drawing y
+    int topAtMost;
+    int bottomAtLeast;  // one past the ink's last row
+  };
+  const Case cases[] = {{'A', 0, 0, cap},           {'H', 0, 0, cap},           {'x', 1, cap - 3, cap},
+                        {'g', 1, cap - 3, cap + 1}, {'p', 1, cap - 3, cap + 1}, {0xC9, -4, -1, cap}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const uint8_t* g = font.Glyph(c.code);
+    ASSERT_NE(g, nullptr);
+    const int top = -FrameHotY(g);
+    EXPECT_GE(top, c.topAtLeast);
+    EXPECT_LE(top, c.topAtMost);
+    EXPECT_GE(top + FrameHeight(g), c.bottomAtLeast);
+    EXPECT_EQ(FrameHotX(g), 0);
+  }
+}
+
 TEST_F(ShapeFileTest, BookFontFitsFifteenPixelLines) {
   FontHandle font;
   ASSERT_TRUE(font.Open("Font-Book"));
