@@ -50,19 +50,9 @@ void EPScrollBar::Draw(int32_t x, int32_t y) {
 }
 
 void SetScrollPosition(EPScrollBar* bar, int32_t value) {
-  if (!bar) return;
-  if (value < 0) value = 0;
-  if (value > bar->maximum) value = bar->maximum;
-  bar->position = value;
-  if (bar->maximum == 0) {
-    if (bar->thumb) bar->thumb->hidden = 1;
-    return;
-  }
-  if (bar->thumb) {
-    bar->thumb->hidden = 0;
-    const int32_t offset = static_cast<int32_t>(bar->position / bar->scale);
-    bar->thumb->MoveTo(1, offset + bar->thumb->Width() + 6);
-  }
+  if (!bar || !StorePosition(bar->position, bar->maximum, bar->thumb, value)) return;
+  const int32_t offset = static_cast<int32_t>(bar->position / bar->scale);
+  if (bar->thumb) bar->thumb->MoveTo(1, offset + bar->thumb->Width() + 6);
   NotifyScrollPosition(bar, bar->position);
 }
 

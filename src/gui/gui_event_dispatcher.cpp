@@ -260,9 +260,12 @@ void GuiEventDispatcher::DrawTree(BaseGump* gump, int32_t ox, int32_t oy) {
 // ---- modal loop
 
 intptr_t GuiEventDispatcher::RunModal(BaseGump* gump) {
-  if (!gGuiHost) {
-    Trace("GuiEventDispatcher - RunModal without a frame host");
-    return modalResult;
+  if (!gGuiHost && gump && activeGump == gump) {
+    // No frame can run, so no answer can come: the box is closed unanswered, and 0 (no, cancel,
+    // no amount) is returned rather than a result some earlier box left behind.
+    Trace("GuiEventDispatcher - RunModal without a frame host, gump %d closed", static_cast<int>(gump->id));
+    gump->CloseGump();
+    return 0;
   }
   ++modalDepth;
   while (gump && activeGump == gump) {

@@ -43,7 +43,8 @@ public:
   void SendEvent(const GuiEvent& event);
   // Draws the stack from the bottom to the top.
   void DrawAll();
-  // Runs frames until gump is no longer the active gump; returns the modal result.
+  // Runs frames until gump is no longer the active gump; returns the modal result. Without a
+  // host to run frames the gump is closed at once and 0 is returned.
   intptr_t RunModal(BaseGump* gump);
 
   BaseGump* ActiveGump() const { return activeGump; }

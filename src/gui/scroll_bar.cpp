@@ -61,19 +61,17 @@ void ScrollBar::Draw(int32_t x, int32_t y) {
   FillRect(kTroughColour, x + 1, y + 1, x + Width() - 1, y + Height() - 1);
 }
 
-void SetScrollPosition(ScrollBar* bar, int32_t value, bool notify) {
-  if (!bar) return;
+bool StorePosition(int32_t& position, int32_t maximum, BaseGump* thumb, int32_t value) {
   if (value < 0) value = 0;
-  if (value > bar->maximum) value = bar->maximum;
-  bar->position = value;
-  if (bar->maximum == 0) {
-    if (bar->thumb) bar->thumb->hidden = 1;
-    return;
-  }
-  if (bar->thumb) {
-    bar->thumb->hidden = 0;
-    const int32_t offset = static_cast<int32_t>(bar->position / bar->scale);
-    bar->thumb->MoveTo(offset + ScrollBar::kThumbOrigin, 1);
-  }
+  if (value > maximum) value = maximum;
+  position = value;
+  if (thumb) thumb->hidden = maximum == 0 ? 1 : 0;
+  return maximum != 0;
+}
+
+void SetScrollPosition(ScrollBar* bar, int32_t value, bool notify) {
+  if (!bar || !StorePosition(bar->position, bar->maximum, bar->thumb, value)) return;
+  const int32_t offset = static_cast<int32_t>(bar->position / bar->scale);
+  if (bar->thumb) bar->thumb->MoveTo(offset + ScrollBar::kThumbOrigin, 1);
   if (notify) NotifyScrollPosition(bar, bar->position);
 }

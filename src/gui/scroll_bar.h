@@ -28,6 +28,9 @@ public:
 // the maximum is not 0, tells the parent.
 void SetScrollPosition(ScrollBar* bar, int32_t value, bool notify);
 
+// Clamps value to 0 and then to the maximum and stores it in position; hides the thumb and answers
+// false while the maximum is 0, else shows it and answers true.
+bool StorePosition(int32_t& position, int32_t maximum, BaseGump* thumb, int32_t value);
 // The position change command a bar sends its parent: word 1 = the position.
 void NotifyScrollPosition(BaseGump* bar, int32_t position);
 // Units per pixel of a bar: maximum / track, a track of less than one pixel counting as one.

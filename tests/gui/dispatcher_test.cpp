@@ -421,12 +421,26 @@ TEST_F(DispatcherTest, RunModalKeepsTheLastResultWhenNothingIsPosted) {
   EXPECT_EQ(depthInside, 1);
 }
 
-TEST_F(DispatcherTest, RunModalWithoutAHostReturnsAtOnce) {
+TEST_F(DispatcherTest, RunModalWithoutAHostClosesTheGumpUnanswered) {
   gGuiHost = nullptr;
+  auto* below = new ProbeGump(nullptr, 1, 0, GumpRect{});
+  gGuiEventDispatcher->SendEvent(MakeCommand(nullptr, nullptr, 1, 0));  // an earlier box's "Yes"
+  bool gone = false;
   auto* dialog = new ProbeGump(nullptr, 2, 0, GumpRect{});
-  gGuiEventDispatcher->RunModal(dialog);
+  dialog->destroyedFlag = &gone;
+  EXPECT_EQ(gGuiEventDispatcher->RunModal(dialog), 0);
+  EXPECT_TRUE(gone);
   EXPECT_TRUE(Traced("RunModal without a frame host"));
-  EXPECT_EQ(gGuiEventDispatcher->ActiveGump(), dialog);
+  EXPECT_EQ(gGuiEventDispatcher->ActiveGump(), below);
+}
+
+TEST_F(DispatcherTest, RunModalOnAGumpThatIsNotActiveReturnsAtOnce) {
+  gGuiEventDispatcher->SendEvent(MakeCommand(nullptr, nullptr, 8, 0));
+  auto* lower = new ProbeGump(nullptr, 1, 0, GumpRect{});
+  auto* upper = new ProbeGump(nullptr, 2, 0, GumpRect{});
+  EXPECT_EQ(gGuiEventDispatcher->RunModal(lower), 8);
+  EXPECT_EQ(host.modalFrames, 0);
+  EXPECT_EQ(upper->log, "A");
 }
 
 TEST_F(DispatcherTest, DispatcherDestructionEndsEveryTopLevelGump) {
