@@ -3,7 +3,8 @@
 // flags of the dialog convention, the two answers the dialog boxes send to the server, the in-game
 // screen's state that the pointer shows, and the type table and animations behind an Image.
 // The application installs one implementation in gGuiHost; while it is null the framework runs on
-// its own: modal loops cannot run, no flag outside the GUI changes and no answer leaves.
+// its own: a modal loop closes its box unanswered, no flag outside the GUI changes and no answer
+// leaves (a trace line says so).
 #include <cstdint>
 
 class BaseGump;
