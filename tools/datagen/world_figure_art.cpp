@@ -245,9 +245,11 @@ TileCanvas PaintFigureFrame(const TypeDesign& type, int frame) {
       break;
     default:
       Flames(c, type.body, frame);
+      c.RoundCorners();
       c.Outline(kStone.At(14));
       return c;
   }
+  c.RoundCorners();
   c.Outline(kInk);
   return c;
 }

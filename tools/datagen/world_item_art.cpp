@@ -466,6 +466,7 @@ void Carried(TileCanvas& c, const TypeDesign& type) {
 TileCanvas PaintItemIcon(const TypeDesign& type) {
   TileCanvas c;
   Carried(c, type);
+  c.RoundCorners();
   c.Outline(kOutline);
   return c;
 }

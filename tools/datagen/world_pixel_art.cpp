@@ -91,6 +91,17 @@ void TileCanvas::Outline(uint8_t colour) {
   }
 }
 
+void TileCanvas::RoundCorners() {
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x + y < 2; ++x) {
+      Set(x, y, palette::kTransparent);
+      Set(kTileSide - 1 - x, y, palette::kTransparent);
+      Set(x, kTileSide - 1 - y, palette::kTransparent);
+      Set(kTileSide - 1 - x, kTileSide - 1 - y, palette::kTransparent);
+    }
+  }
+}
+
 void TileCanvas::Overlay(const TileCanvas& other) {
   for (int i = 0; i < kTilePixels; ++i)
     if (other.pixels_[i] != palette::kTransparent) pixels_[i] = other.pixels_[i];

@@ -30,6 +30,9 @@ public:
   void ShadeEllipse(int cx2, int cy2, int rx2, int ry2, palette::Ramp ramp, int lightest, int darkest);
   // Surrounds the opaque pixels with an outline in colour where the neighbour is transparent.
   void Outline(uint8_t colour);
+  // Clears the three pixels at each corner, so an object drawn up to the tile's edges still lets
+  // the ground show at its corners (call before Outline).
+  void RoundCorners();
   // Copies the opaque pixels of other on top.
   void Overlay(const TileCanvas& other);
   void MirrorX();

@@ -1,0 +1,311 @@
+// The server's data set read back through the client's own readers: types, tiles, chunks,
+// animations and skills, and the map files the local server reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "datagen/world_tiles.h"
+#include "files/storage_module.h"
+#include "world_data_set_fixture.h"
+
+namespace {
+
+constexpr int kRecord = 304;
+
+uint32_t TileFlags(const std::vector<uint8_t>& tiles, int n) {
+  const uint8_t* r = tiles.data() + static_cast<size_t>(n) * kRecord + 32;
+  return r[0] | r[1] << 8 | r[2] << 16 | static_cast<uint32_t>(r[3]) << 24;
+}
+
+uint8_t Pixel(const std::vector<uint8_t>& tiles, int n, int i) {
+  return tiles[static_cast<size_t>(n) * kRecord + 48 + i];
+}
+
+int CountPixels(const std::vector<uint8_t>& tiles, int n, uint8_t colour) {
+  int count = 0;
+  for (int i = 0; i < 256; ++i) count += Pixel(tiles, n, i) == colour;
+  return count;
+}
+
+std::set<int> InUse() {
+  const std::vector<int> used = TilesInUse();
+  return std::set<int>(used.begin(), used.end());
+}
+
+TEST_F(WorldDataSetTest, TypesReadBackWithTheirFamiliesFlagsAndLight) {
+  const std::vector<TypeRow> types = ReadTypes();
+  ASSERT_EQ(types.size(), 2048u);
+  struct Case {
+    int type;
+    const char* name;
+    int fam;
+    int flagsSet;
+    int anim;
+  };
+  const Case cases[] = {
+      {1024, "human", 2, 0, 1},        {1039, "tundrian", 2, 0, 1},       {400, "guard", 2, 0, 1},
+      {500, "giant rat", 2, 0, 1},     {1, "stone pillar", 0, 0x06, 0},   {2, "stone wall", 0, 0x06, 0},
+      {100, "backpack", 1, 0x01, 0},   {102, "wooden chest", 1, 0x05, 0}, {103, "bank box", 1, 0x05, 0},
+      {120, "gold coins", 1, 0x08, 0}, {121, "arrows", 1, 0x08, 0},       {123, "bread", 1, 0x08, 0},
+      {200, "dagger", 4, 0, 0},        {240, "leather armour", 5, 0, 0},  {270, "robe", 3, 0, 0},
+      {67, "camp fire", 0, 0x84, 1},   {66, "lamp post", 0, 0x84, 0},     {12, "dead body", 0, 0x05, 0},
+      {10, "ship", 0, 0x04, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const TypeRow& t = types[c.type];
+    EXPECT_EQ(t.name, c.name);
+    EXPECT_EQ(t.fam, c.fam);
+    EXPECT_EQ(t.flags & c.flagsSet, c.flagsSet);
+    EXPECT_EQ(t.anim, c.anim);
+  }
+  EXPECT_EQ(types[400].alignment, 100);
+  EXPECT_GE(types[500].alignment, 20000);
+  EXPECT_GE(types[511].alignment, 20000);
+  EXPECT_EQ(types[67].lightValue, 63);
+  EXPECT_EQ(types[67].lightRadius, 11);
+  EXPECT_TRUE(types[0].name.empty());
+  for (int n = 1024; n <= 1039; ++n) EXPECT_TRUE(types[n].anim != 0 && types[n].fam == 2) << n;
+}
+
+TEST_F(WorldDataSetTest, EveryTypeIsDrawableAndWithinTheClientsLimits) {
+  const std::vector<TypeRow> types = ReadTypes();
+  const std::vector<AnimationRow> anims = ReadAnimations();
+  ASSERT_EQ(anims.size(), 1024u);
+  const std::set<int> used = InUse();
+  int named = 0;
+  for (size_t n = 0; n < types.size(); ++n) {
+    const TypeRow& t = types[n];
+    if (t.name.empty()) continue;
+    ++named;
+    SCOPED_TRACE(t.name);
+    EXPECT_LT(t.name.size(), 32u);
+    // The alignment key belongs to creatures only; the client would ignore it elsewhere.
+    EXPECT_EQ(t.hasAlignmentKey, t.fam == 2);
+    if (t.flags & 0x80) {
+      EXPECT_GE(t.lightRadius, 2);  // radius 1 gives no light at all
+      EXPECT_LE(t.lightRadius, 11);
+      EXPECT_GT(t.lightValue, 0);
+      EXPECT_LE(t.lightValue, 63);
+    }
+    if (t.anim) {
+      ASSERT_GT(t.icon, 0);
+      ASSERT_LT(t.icon, 1024);
+      const AnimationRow& a = anims[t.icon];
+      ASSERT_GT(a.nframes, 0);
+      for (int f = 0; f < a.nframes; ++f) EXPECT_EQ(used.count(a.frames[f]), 1u) << a.frames[f];
+    } else {
+      EXPECT_EQ(used.count(t.icon), 1u) << t.icon;
+    }
+  }
+  EXPECT_GT(named, 100);
+}
+
+TEST_F(WorldDataSetTest, AnimationsStepWithinTheirLimits) {
+  const std::vector<AnimationRow> anims = ReadAnimations();
+  const std::vector<uint8_t> tiles = ReadTiles();
+  const std::set<int> used = InUse();
+  std::set<int> kinds;
+  for (size_t n = 1; n < anims.size(); ++n) {
+    const AnimationRow& a = anims[n];
+    if (a.nframes == 0) continue;
+    SCOPED_TRACE(a.name.data());
+    kinds.insert(a.type);
+    EXPECT_LE(a.nframes, 8);
+    EXPECT_GT(a.speed, 0);
+    EXPECT_GT(std::string(a.name.data()).size(), 0u);
+    for (int f = 0; f < a.nframes; ++f) EXPECT_EQ(used.count(a.frames[f]), 1u);
+    if (a.type == 4 || a.type == 6) {
+      // Masked copy and sparkle work through frames[1]: it must mark some pixels but not all.
+      ASSERT_EQ(a.nframes, 3);
+      const int unmarked = CountPixels(tiles, a.frames[1], 0);
+      EXPECT_GT(unmarked, 0);
+      EXPECT_LT(unmarked, 256);
+    }
+  }
+  for (int kind : {1, 2, 3, 4, 5, 6}) EXPECT_EQ(kinds.count(kind), 1u) << kind;
+}
+
+TEST_F(WorldDataSetTest, SkillTreeHasTheNamedSkillsUnderFiveCategories) {
+  StorageModule file;
+  ASSERT_TRUE(file.OpenForReading(Path("File08")));
+  struct Row {
+    std::string name;
+    int32_t sort = 0, tbl = 0, parent = -1, numc = 0, cls = 0, notCounted = 0;
+    std::vector<int32_t> kids;
+  };
+  std::vector<Row> rows(256);
+  std::vector<bool> seen(256, false);
+  for (int i = 0; i < 256; ++i) {
+    file.ReadNext();
+    int32_t id = -1;
+    ASSERT_TRUE(file.GetValue("id", &id, 4));
+    if (id < 0 || id > 255) continue;
+    Row& r = rows[id];
+    seen[id] = true;
+    char name[32] = {};
+    file.GetString("name", name);
+    r.name = name;
+    file.GetValue("sort", &r.sort, 4);
+    file.GetValue("tbl", &r.tbl, 4);
+    file.GetValue("parent", &r.parent, 4);
+    file.GetValue("numc", &r.numc, 4);
+    file.GetValue("cls", &r.cls, 4);
+    file.GetValue("bool", &r.notCounted, 4);
+    if (r.numc > 0 && r.numc <= 64) {
+      r.kids.resize(r.numc);
+      file.GetValue("kids", r.kids.data(), r.numc * 4u);
+    }
+  }
+  ASSERT_TRUE(seen[0]);
+  ASSERT_EQ(rows[0].kids.size(), 5u);
+  std::set<std::string> categories, skills;
+  bool nameOrder = false, tblOrder = false;
+  for (int32_t c : rows[0].kids) {
+    ASSERT_TRUE(c >= 0 && c < 256 && seen[c]);
+    categories.insert(rows[c].name);
+    EXPECT_EQ(rows[c].parent, 0);
+    EXPECT_NE(rows[c].cls, 0) << "a category is not counted in the total";
+    (rows[c].sort == 0 ? nameOrder : tblOrder) = true;
+    // Ordering by tbl must differ from ordering by name, or the order flag shows nothing.
+    std::vector<int32_t> byName = rows[c].kids, byTbl = rows[c].kids;
+    std::sort(byName.begin(), byName.end(), [&](int a, int b) { return rows[a].name < rows[b].name; });
+    std::sort(byTbl.begin(), byTbl.end(), [&](int a, int b) { return rows[a].tbl < rows[b].tbl; });
+    EXPECT_NE(byName, byTbl) << rows[c].name;
+    for (int32_t k : rows[c].kids) {
+      ASSERT_TRUE(k > 0 && k < 256 && seen[k]);
+      EXPECT_EQ(rows[k].parent, c);
+      EXPECT_EQ(rows[k].cls, 0);
+      skills.insert(rows[k].name);
+    }
+  }
+  EXPECT_TRUE(nameOrder && tblOrder);
+  EXPECT_EQ(categories, (std::set<std::string>{"Combat", "Magic", "Crafting", "Gathering", "Other"}));
+  EXPECT_EQ(skills.size(), 38u);
+  for (const char* s : {"Snooping", "Masonry", "Resist Earth Magic", "Craftmanship", "Agriculturing", "Dodging"})
+    EXPECT_EQ(skills.count(s), 1u) << s;
+  // The built-in list's flagged skills are the ones left out of the skill total.
+  EXPECT_EQ(rows[1].notCounted, 1);
+  EXPECT_EQ(rows[7].notCounted, 1);
+  EXPECT_EQ(rows[15].notCounted, 0);
+}
+
+TEST_F(WorldDataSetTest, TileTableHasFlagsColoursAndTransparencyWhereTheViewNeedsThem) {
+  const std::string raw = folder_->ReadFile(Path("File02"));
+  ASSERT_EQ(raw.size(), 4u + 6144u * kRecord);
+  EXPECT_EQ(static_cast<uint8_t>(raw[0]) | static_cast<uint8_t>(raw[1]) << 8, 6144);
+  const std::vector<uint8_t> tiles = ReadTiles();
+  EXPECT_EQ(CountPixels(tiles, 0, 0), 256) << "tile 0 is the blank tile";
+  struct Case {
+    int tile;
+    uint32_t flags;
+  };
+  const Case cases[] = {{128, 0x02}, {132, 0x02}, {136, 0x02}, {154, 0x02}, {160, 0x02}, {3224, 0x02},
+                        {130, 0x04}, {131, 0x04}, {134, 0x04}, {135, 0x04}, {162, 0x04}, {13, 0},
+                        {1, 0},      {120, 0},    {3184, 0},   {150, 0}};
+  for (const Case& c : cases) EXPECT_EQ(TileFlags(tiles, c.tile) & 0x06, c.flags) << c.tile;
+  for (int effect : {319, 525, 245, 279, 278}) {
+    // Drawn over a cell, skipping 254: partly transparent, partly painted.
+    EXPECT_GT(CountPixels(tiles, effect, 254), 0) << effect;
+    EXPECT_LT(CountPixels(tiles, effect, 254), 256) << effect;
+  }
+  for (int tile : InUse()) {
+    SCOPED_TRACE(tile);
+    const uint8_t colour = tiles[static_cast<size_t>(tile) * kRecord + 40];
+    EXPECT_LT(colour, 254) << "automap colour";
+    EXPECT_EQ(CountPixels(tiles, tile, 255), 0);
+    // Ground and walls are drawn whole by the lit blit; objects stand on the ground, so at least
+    // their corners must let it show.
+    if (tile >= 1024 && tile < 2048) {
+      for (int corner : {0, 15, 240, 255}) EXPECT_EQ(Pixel(tiles, tile, corner), 254) << corner;
+    }
+    if (tile < 1024 && tile != 245 && tile != 278 && tile != 279 && tile != 319 && tile != 525) {
+      EXPECT_EQ(CountPixels(tiles, tile, 254), 0);
+    }
+  }
+  for (int snow = 3184; snow <= 3187; ++snow) EXPECT_EQ(InUse().count(snow), 1u);
+}
+
+// Every chunk id the map names decodes to tiles that exist; the start is on walkable ground.
+void CheckMap(const MapFile& map, const std::vector<std::array<uint16_t, 256>>& chunks, int32_t setBit,
+              const std::vector<uint8_t>& tiles, std::set<int>& groundSeen) {
+  ASSERT_EQ(map.chunks.size(), 65536u);
+  ASSERT_TRUE(map.ended);
+  const std::set<int> used = InUse();
+  for (int32_t id : map.chunks) {
+    ASSERT_EQ(id & 0x2000, setBit);
+    const int index = id & 0x1FFF;
+    ASSERT_LT(index, static_cast<int>(chunks.size()));
+    for (uint16_t t : chunks[index]) {
+      if (groundSeen.insert(t).second) {
+        EXPECT_EQ(used.count(t), 1u) << t;
+      }
+    }
+  }
+  const int32_t startChunk = map.chunks[(map.startY / 16) * 256 + map.startX / 16] & 0x1FFF;
+  const int startTile = chunks[startChunk][(map.startY % 16) * 16 + map.startX % 16];
+  EXPECT_EQ(tiles[static_cast<size_t>(startTile) * kRecord + 36] & 0x01, 0) << "start on tile " << startTile;
+}
+
+TEST_F(WorldDataSetTest, MapsAreMadeOfChunksThatDecodeIntoTheWorld) {
+  const std::vector<uint8_t> tiles = ReadTiles();
+  const auto setA = ReadChunks("File05");
+  const auto setB = ReadChunks("File06");
+  ASSERT_EQ(setA.size(), 2048u);
+  ASSERT_EQ(setB.size(), 2048u);
+  for (uint16_t t : setA[0]) EXPECT_EQ(t, 0) << "chunk 0 is blank, so unexplored places stay black";
+  std::set<int> surface, dungeon;
+  CheckMap(ReadMap("File03"), setA, 0, tiles, surface);
+  CheckMap(ReadMap("File04"), setB, 0x2000, tiles, dungeon);
+  auto has = [](const std::set<int>& s, int first, int last) {
+    return std::any_of(s.begin(), s.end(), [&](int t) { return t >= first && t <= last; });
+  };
+  // Meadow, forest, coast, deep water, snow, town walls, doorways, roads on the surface.
+  for (auto [first, last] :
+       {std::pair{13, 16}, {17, 20}, {48, 63}, {1, 4}, {3184, 3236}, {128, 129}, {135, 135}, {96, 111}, {120, 123}})
+    EXPECT_TRUE(has(surface, first, last)) << first;
+  for (auto [first, last] : {std::pair{150, 153}, {154, 157}, {160, 161}, {162, 162}, {163, 163}, {164, 165}})
+    EXPECT_TRUE(has(dungeon, first, last)) << first;
+}
+
+TEST_F(WorldDataSetTest, MapDirectivesNameTypesThatFitThem) {
+  const std::vector<TypeRow> types = ReadTypes();
+  struct Need {
+    const char* directive;
+    size_t typeField;
+    int family;  // -1: any
+    int flag;
+  };
+  const Need needs[] = {{"light", 3, -1, 0x80},     {"creature", 3, 2, 0}, {"merchant", 3, 2, 0},
+                        {"container", 4, -1, 0x01}, {"object", 3, -1, 0},  {"sells", 2, -1, 0},
+                        {"holds", 2, -1, 0}};
+  std::set<std::string> kinds;
+  for (const char* file : {"File03", "File04"}) {
+    const MapFile map = ReadMap(file);
+    EXPECT_GE(map.startX, 0);
+    for (const auto& d : map.directives) {
+      kinds.insert(d[0]);
+      for (const Need& n : needs) {
+        if (d[0] != n.directive) continue;
+        ASSERT_GT(d.size(), n.typeField);
+        const int type = std::stoi(d[n.typeField]);
+        ASSERT_TRUE(type > 0 && type < 2048);
+        SCOPED_TRACE(d[0] + " " + std::to_string(type));
+        EXPECT_FALSE(types[type].name.empty());
+        if (n.family >= 0) {
+          EXPECT_EQ(types[type].fam, n.family);
+        }
+        EXPECT_EQ(types[type].flags & n.flag, n.flag);
+        if (d[0] == "merchant") {
+          EXPECT_EQ(types[type].alignment, 100);
+        }
+      }
+    }
+  }
+  for (const char* kind : {"light", "creature", "merchant", "sells", "container", "holds", "book", "page", "portal"})
+    EXPECT_EQ(kinds.count(kind), 1u) << kind;
+}
+
+}  // namespace
