@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/expand_frame.h"
+#include "platform/expand_frame.h"
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
 #include "render/tile_blit.h"

@@ -15,7 +15,7 @@
 #include "files/file_manager.h"
 #include "platform/headless_platform.h"
 #include "render/dib_surface.h"
-#include "render/expand_frame.h"
+#include "platform/expand_frame.h"
 #include "render/frame_buffer.h"
 #include "render/tile_blit.h"
 #include "render/tiny_font.h"

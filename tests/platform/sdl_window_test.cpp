@@ -55,8 +55,9 @@ TEST(SdlWindowTest, OpensTakesAKeyPresentsAFrameAndCloses) {
   ASSERT_TRUE(platform.ReadBackFrame(pixels)) << SDL_GetError();
   ASSERT_EQ(pixels.size(), frame.size());
   EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0x000000u);  // index 1 is black in this palette
-  EXPECT_EQ(pixels[1] & 0xFFFFFFu, 0xFF8204u);  // 6-bit components widened: 63 -> 255, 32 -> 130, 1 -> 4
-  EXPECT_EQ(pixels[pixels.size() - 1] & 0xFFFFFFu, 0xFF8204u);
+  // 6-bit components times 4, as the display's palette registers take them: 63 -> 252, 32 -> 128, 1 -> 4.
+  EXPECT_EQ(pixels[1] & 0xFFFFFFu, 0xFC8004u);
+  EXPECT_EQ(pixels[pixels.size() - 1] & 0xFFFFFFu, 0xFC8004u);
 
   platform.DestroyMainWindow();
   EXPECT_EQ(platform.Window(), nullptr);

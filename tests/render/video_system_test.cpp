@@ -3,7 +3,7 @@
 #include <array>
 
 #include "render/dib_surface.h"
-#include "render/expand_frame.h"
+#include "platform/expand_frame.h"
 #include "render/primitives.h"
 #include "render_fixture.h"
 

@@ -11,6 +11,7 @@
 #include "gui/base_gump.h"
 #include "gui/gui_event.h"
 #include "gui/gui_event_dispatcher.h"
+#include "gui/gui_host.h"
 #include "gui/mouse_device.h"
 #include "platform/virtual_keys.h"
 #include "render/video_system.h"
@@ -28,6 +29,7 @@ public:
   bool TitleScreenExists() override { return titleScreen; }
   void AdvanceTitleScreen() override { ++advances; }
   void StepWorld(float /*delta*/) override { ++worldSteps; }
+  void StepAnimations(float /*delta*/) override { ++animationSteps; }
   void DrawWorldOverlays() override { ++overlays; }
   void TakeScreenshot() override { ++screenshots; }
   void ChatHistory(bool older) override { history.push_back(older ? "older" : "newer"); }
@@ -36,6 +38,7 @@ public:
   bool titleScreen = false;
   int advances = 0;
   int worldSteps = 0;
+  int animationSteps = 0;
   int overlays = 0;
   int screenshots = 0;
   std::vector<std::string> history;
@@ -412,6 +415,22 @@ TEST_F(ClientTest, MinimisingStopsDrawingButTheLoopKeepsStepping) {
   harness.Steps(2);
   EXPECT_EQ(harness.Platform().framesPresented, frames + 1);
   EXPECT_EQ(harness.Platform().sleptMilliseconds, slept + 62);
+}
+
+TEST_F(ClientTest, AModalFrameDrawsStepsAnimationsAndHandlesMessagesButNotTheWorld) {
+  CMorvaneClient& app = harness.Start();
+  ASSERT_NE(gGuiHost, nullptr);
+  const int frames = harness.Platform().framesPresented;
+  harness.Platform().PushMessage(kMsgKeyDown, 'A');
+  gGuiHost->RunModalFrame();
+  EXPECT_EQ(harness.Platform().framesPresented, frames + 1);
+  EXPECT_EQ(hooks.animationSteps, 1);
+  EXPECT_EQ(hooks.worldSteps, 0);
+  EXPECT_EQ(app.keyDown['A'], 1);
+  gGuiHost->SetGameKeys(true);
+  EXPECT_EQ(app.gameKeys, 1);
+  harness.Stop();
+  EXPECT_EQ(gGuiHost, nullptr);
 }
 
 TEST_F(ClientTest, FullScreenFramesDoNotSleep) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/expand_frame.h"
 #include "platform/virtual_keys.h"
 
 namespace {
@@ -75,12 +76,6 @@ uint8_t ControlCharacter(uint32_t virtualKey) {
     default:
       return 0;
   }
-}
-
-// 6-bit palette components to 8 bits, so 63 becomes 255.
-uint32_t ExpandComponent(uint8_t value) {
-  const uint32_t v = value & 0x3Fu;
-  return (v << 2) | (v >> 4);
 }
 
 WindowMessage Message(uint32_t kind, uint64_t wParam, int64_t lParam) {
@@ -361,19 +356,12 @@ void SdlPlatform::PresentFrame(const uint8_t* pixels, int pitch, int width, int 
   if (!EnsureTexture(width, height)) return;
   frameWidth_ = width;
   frameHeight_ = height;
-  std::array<uint32_t, 256> colours{};
-  for (size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = 0xFF000000u | (ExpandComponent(palette[i * 3]) << 16) | (ExpandComponent(palette[i * 3 + 1]) << 8) |
-                 ExpandComponent(palette[i * 3 + 2]);
-  }
+  uint32_t colours[256];
+  BuildExpandTable(palette, colours);
   void* target = nullptr;
   int targetPitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &target, &targetPitch) != 0) return;
-  for (int row = 0; row < height; ++row) {
-    const uint8_t* source = pixels + static_cast<ptrdiff_t>(row) * pitch;
-    auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<ptrdiff_t>(row) * targetPitch);
-    for (int x = 0; x < width; ++x) line[x] = colours[source[x]];
-  }
+  ExpandFrame(pixels, pitch, width, height, colours, static_cast<uint32_t*>(target), targetPitch / 4);
   SDL_UnlockTexture(texture_);
   RenderLastFrame();
   SDL_RenderPresent(renderer_);

@@ -16,6 +16,8 @@ public:
   // One pass of the main loop after the GUI events: the animation step (every 0.1 s of delta),
   // the network update, then the particles and effects.
   virtual void StepWorld(float delta) = 0;
+  // The animation step alone (every 0.1 s of delta), for modal loops, which read no server messages.
+  virtual void StepAnimations(float delta) = 0;
   // Inside a locked frame: the projectiles, particles and effects over the in-game screen.
   virtual void DrawWorldOverlays() = 0;
   // Saves the locked frame as the next screenshot.

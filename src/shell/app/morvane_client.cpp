@@ -17,6 +17,7 @@
 #include "render/shape_manager.h"
 #include "render/tiny_font.h"
 #include "render/video_system.h"
+#include "shell/app/app_gui_host.h"
 #include "shell/app/client_hooks.h"
 #include "shell/components.h"
 #include "shell/key_command.h"
@@ -35,6 +36,9 @@ constexpr uint32_t kMinimisedIdleMs = 20;
 // Keys outside Esc..F5 never make a command.
 constexpr uint32_t kFirstCommandKey = 27;
 constexpr uint32_t kLastCommandKey = 116;
+
+// The GUI's host while no layer above installs its own.
+AppGuiHost gAppGuiHost;
 
 // Copies the next space-separated value of text from position into field (cut to fit).
 void NextValue(std::string_view text, size_t& position, char* field, size_t fieldSize) {
@@ -213,6 +217,7 @@ bool CMorvaneClient::Init() {
   TraceLabel("GUI Event Dispatcher");
   gGuiEventDispatcher = new GuiEventDispatcher();
   gGuiEventDispatcher->SetKeyDownTable(keyDown.data());
+  if (gGuiHost == nullptr) gGuiHost = &gAppGuiHost;
 
   InstallClientComponents();
 
@@ -248,6 +253,8 @@ void CMorvaneClient::Shutdown() {
   TraceLabel("GUI Event Dispatcher");
   CloseActiveGump();
   Destroy(gGuiEventDispatcher);
+  // Gumps closed by the dispatcher's destruction still reach the host, so it goes after it.
+  if (gGuiHost == &gAppGuiHost) gGuiHost = nullptr;
   TraceLabel("Mouse Device");
   Destroy(gMouseDevice);
   TraceLabel("Shape Manager");

@@ -1,4 +1,4 @@
-#include "render/expand_frame.h"
+#include "platform/expand_frame.h"
 
 #include <algorithm>
 #include <bit>
