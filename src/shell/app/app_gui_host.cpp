@@ -1,0 +1,22 @@
+#include "shell/app/app_gui_host.h"
+
+#include "shell/app/client_hooks.h"
+#include "shell/app/morvane_client.h"
+#include "shell/components.h"
+#include "shell/system_services.h"
+
+void AppGuiHost::RunModalFrame() {
+  // A modal box keeps the picture alive but reads no server messages: the world's animations
+  // step and a frame is drawn, then the window's messages are handled.
+  if (gSystemTimer != nullptr) {
+    gSystemTimer->Update(0.0f);
+    if (gClientHooks != nullptr) gClientHooks->StepAnimations(gSystemTimer->delta);
+  }
+  if (gApp == nullptr) return;
+  gApp->Frame();
+  gApp->PumpPendingMessages();
+}
+
+void AppGuiHost::SetGameKeys(bool enabled) {
+  if (gApp != nullptr) gApp->gameKeys = enabled ? 1 : 0;
+}
