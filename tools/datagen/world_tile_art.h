@@ -21,8 +21,6 @@ struct WorldTile {
 void AddGroundTiles(std::vector<WorldTile>& out);
 void AddStructureTiles(std::vector<WorldTile>& out);
 void AddEffectTiles(std::vector<WorldTile>& out);
-// Object icons and creature frames of every type in the catalogue.
-void AddObjectTiles(std::vector<WorldTile>& out);
 
 // The patterns the tile effects copy from (never placed in the world).
 namespace effect_sources {
