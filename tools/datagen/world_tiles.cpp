@@ -57,10 +57,6 @@ std::vector<WorldTile> AllTiles() {
 
 }  // namespace
 
-void AddObjectTiles(std::vector<WorldTile>& out) {
-  AddObjectArt(out);
-}
-
 std::vector<uint8_t> BuildTileTable() {
   std::vector<uint8_t> table(static_cast<size_t>(kWorldTileCount) * kWorldTileRecordSize, 0);
   for (const WorldTile& tile : AllTiles()) {
