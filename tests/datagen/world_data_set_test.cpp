@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../support/temp_game_folder.h"
+#include "datagen/world_map_design.h"
 #include "datagen/world_tiles.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
@@ -433,8 +434,21 @@ TEST_F(WorldDataSetTest, MapsAreMadeOfChunksThatDecodeIntoTheWorld) {
   ASSERT_EQ(setB.size(), 2048u);
   for (uint16_t t : setA[0]) EXPECT_EQ(t, 0) << "chunk 0 is blank, so unexplored places stay black";
   std::set<int> surface, dungeon;
-  CheckMap(ReadMap("File03"), setA, 0, tiles, surface);
+  const MapFile map0 = ReadMap("File03");
+  CheckMap(map0, setA, 0, tiles, surface);
   CheckMap(ReadMap("File04"), setB, 0x2000, tiles, dungeon);
+  // Every cell of the designed island, looked up the way the client does (chunk id, then cell),
+  // is the tile the design put there.
+  const MapDesign design = DesignSurfaceMap();
+  int mismatches = 0;
+  for (int y = 0; y < design.Height(); ++y) {
+    for (int x = 0; x < design.Width(); ++x) {
+      const int wx = design.OriginX() + x, wy = design.OriginY() + y;
+      const int32_t id = map0.chunks[(wy / 16) * 256 + wx / 16];
+      mismatches += setA[id & 0x1FFF][(wy % 16) * 16 + wx % 16] != design.Tile(x, y);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
   auto has = [](const std::set<int>& s, int first, int last) {
     return std::any_of(s.begin(), s.end(), [&](int t) { return t >= first && t <= last; });
   };
