@@ -1,4 +1,5 @@
-#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "datagen/world_keyed_record.h"
 #include "datagen/world_table_files.h"
@@ -160,9 +161,8 @@ std::vector<SkillDesign> SkillDesigns() {
 }
 
 std::vector<uint8_t> BuildSkillFile() {
-  std::vector<uint8_t> out;
-  const char marker[] = "STORAGEMODULE_V1";
-  out.insert(out.end(), marker, marker + std::strlen(marker));
+  constexpr std::string_view kMarker = "STORAGEMODULE_V1";
+  std::vector<uint8_t> out(kMarker.begin(), kMarker.end());
   const std::vector<SkillDesign> skills = SkillDesigns();
   for (const SkillDesign& s : skills) WriteSkill(s, out);
   // The reader takes 256 records; the rest carry an id it skips.
