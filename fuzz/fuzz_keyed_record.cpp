@@ -1,47 +1,21 @@
 // Hostile bytes as a table file of keyed records and as a marked storage file: the readers must
 // stay inside their fixed table and block and end every string they copy.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "files/keyed_record.h"
 #include "files/storage_module.h"
-#include "platform/headless_platform.h"
-#include "shell/components.h"
+#include "fuzz_support.h"
 
 namespace {
 
 // Keys the table loaders ask for, plus names at the table's length limits.
 const char* const kKeys[] = {
     "Id", "Name", "Flags", "Frames", "", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"};
-
-struct Setup {
-  Setup() {
-    char pattern[] = "/tmp/fuzz-keyed-record-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
-    folder = pattern;
-    gPlatform = &platform;
-    gFileManager = &manager;
-    manager.Init();
-  }
-  // The run's folder goes when the fuzzer exits normally.
-  ~Setup() {
-    gPlatform = nullptr;
-    gFileManager = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  std::string folder;
-  HeadlessPlatform platform;
-  FileManager manager;
-};
 
 void Query(KeyedRecord& record) {
   for (const char* key : kKeys) {
@@ -55,20 +29,13 @@ void Query(KeyedRecord& record) {
   }
 }
 
-void WriteInput(const char* path, const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Setup setup;
-  setup.platform.traces.clear();
+  static FuzzFolder setup("keyed-record");
+  setup.NextRun();
 
-  WriteInput("table", data, size);
+  WriteFuzzInput("table", data, size);
   {
     FileStream stream;
     if (!stream.Open("table", kFileModeRead)) abort();
@@ -80,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string marked(StorageModule::kMarker);
   marked.append(reinterpret_cast<const char*>(data), size);
-  WriteInput("skills", reinterpret_cast<const uint8_t*>(marked.data()), marked.size());
+  WriteFuzzInput("skills", reinterpret_cast<const uint8_t*>(marked.data()), marked.size());
   StorageModule module;
   if (!module.OpenForReading("skills")) abort();
   for (int i = 0; i < 16; ++i) {

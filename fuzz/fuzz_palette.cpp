@@ -1,58 +1,26 @@
 // Hostile bytes as a palette file and as a bitmap file: the palette goes through the shade tables,
 // the lit and shaded tile blits and the frame expansion; the bitmap through the loader and the
 // tiny font drawing into it.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "files/file_manager.h"
-#include "platform/headless_platform.h"
-#include "render/dib_surface.h"
+#include "fuzz_support.h"
 #include "platform/expand_frame.h"
+#include "render/dib_surface.h"
 #include "render/frame_buffer.h"
 #include "render/tile_blit.h"
 #include "render/tiny_font.h"
 #include "render/video_system.h"
-#include "shell/components.h"
 
 namespace {
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
-
-struct Setup {
-  Setup() {
-    char pattern[] = "/tmp/fuzz-palette-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
-    folder = pattern;
-    gPlatform = &platform;
-    gFileManager = &manager;
-    manager.Init();
-  }
-  ~Setup() {
-    gPlatform = nullptr;
-    gFileManager = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  std::string folder;
-  HeadlessPlatform platform;
-  FileManager manager;
-};
-
-void WriteInput(const char* path, const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
-}
 
 int32_t IntAt(const uint8_t* data, size_t size, size_t at) {
   uint32_t v = 0;
@@ -105,10 +73,10 @@ void Bitmap(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Setup setup;
-  setup.platform.traces.clear();
-  WriteInput("Palette.bin", data, size);
-  WriteInput("Image.bmp", data, size);
+  static FuzzFolder setup("palette");
+  setup.NextRun();
+  WriteFuzzInput("Palette.bin", data, size);
+  WriteFuzzInput("Image.bmp", data, size);
   Palette(data, size);
   Bitmap(data, size);
   return 0;

@@ -1,35 +1,15 @@
 // Hostile bytes as "Morvane.ini": the settings reader must keep to its fixed entry table, and
 // writing the settings read and reading them back must give the same settings.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "files/ini_reader.h"
 #include "files/settings.h"
-#include "platform/headless_platform.h"
+#include "fuzz_support.h"
 
 namespace {
-
-struct Setup {
-  Setup() {
-    char pattern[] = "/tmp/fuzz-settings-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
-    folder = pattern;
-    gPlatform = &platform;
-  }
-  // The run's folder goes when the fuzzer exits normally.
-  ~Setup() {
-    gPlatform = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  std::string folder;
-  HeadlessPlatform platform;
-};
 
 bool SameStored(const SettingsRecord& a, const SettingsRecord& b) {
   const int32_t SettingsRecord::*fields[] = {
@@ -49,13 +29,10 @@ bool SameStored(const SettingsRecord& a, const SettingsRecord& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Setup setup;
-  setup.platform.traces.clear();
+  static FuzzFolder setup("settings");
+  setup.NextRun();
 
-  std::FILE* file = std::fopen(kSettingsFileName, "wb");
-  if (!file) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
+  WriteFuzzInput(kSettingsFileName, data, size);
 
   // Every section, every entry, within the table's limits.
   IniReader reader;

@@ -1,58 +1,30 @@
 // Hostile bytes as the shapes file: every slot is asked for as an image and as a glyph set, and
 // every frame that passes the check is drawn at the frame's corners and edges with both draw
 // kinds and through a shape font, so no frame can make a draw leave its bytes or the frame.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "files/file_manager.h"
-#include "platform/headless_platform.h"
+#include "fuzz_support.h"
 #include "render/font.h"
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
-#include "shell/components.h"
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-struct Setup {
-  Setup() : frame(static_cast<size_t>(kWidth) * kHeight) {
-    char pattern[] = "/tmp/fuzz-shapes-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
-    folder = pattern;
-    gPlatform = &platform;
-    gFileManager = &manager;
-    manager.Init();
+// The frame every draw of a run writes into.
+struct Frame {
+  Frame() : pixels(static_cast<size_t>(kWidth) * kHeight) {
     SetFrameSize(kWidth, kHeight);
-    SetFrameBuffer(frame.data(), kWidth);
+    SetFrameBuffer(pixels.data(), kWidth);
   }
-  ~Setup() {
-    SetFrameBuffer(nullptr, 0);
-    gShapeManager = nullptr;
-    gPlatform = nullptr;
-    gFileManager = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  std::string folder;
-  HeadlessPlatform platform;
-  FileManager manager;
-  std::vector<uint8_t> frame;
+  std::vector<uint8_t> pixels;
 };
-
-void WriteInput(const char* path, const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
-}
 
 // Corners, edges and the middle of the frame, and a narrowed clip.
 void DrawEverywhere(const uint8_t* frame) {
@@ -78,9 +50,10 @@ void DrawEverywhere(const uint8_t* frame) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Setup setup;
-  setup.platform.traces.clear();
-  WriteInput("Shapes.bin", data, size);
+  static FuzzFolder setup("shapes");
+  static Frame frame;
+  setup.NextRun();
+  WriteFuzzInput("Shapes.bin", data, size);
   ShapeManager shapes{ShapeManager::Empty{}};
   gShapeManager = &shapes;
   shapes.Load("Shapes.bin");

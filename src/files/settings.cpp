@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "files/ini_reader.h"
+#include "shell/decimal_value.h"
 #include "shell/system_services.h"
 
 SettingsRecord gSettings;
@@ -56,22 +57,6 @@ constexpr std::array<StoredSetting, 20> kStoredSettings = {{
     {"MinimumSnowFlakes", &SettingsRecord::minimumSnowFlakes, Rule::kOneElseZero},
 }};
 
-// Leading white space, an optional sign, then digits up to the first other character; 0 when there
-// are none. Values beyond the int32 range stop at its ends instead of wrapping.
-int32_t ParseNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = std::min<int64_t>(value * 10 + (text[i] - '0'), kLimit);
-  }
-  if (negative) return static_cast<int32_t>(-value);
-  return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
-}
-
 void ApplySetting(const StoredSetting& setting, std::string_view value, SettingsRecord& record) {
   int32_t& field = record.*setting.field;
   switch (setting.rule) {
@@ -88,7 +73,7 @@ void ApplySetting(const StoredSetting& setting, std::string_view value, Settings
       field = value == "1" ? 1 : 0;
       break;
     case Rule::kNumber:
-      field = ParseNumber(value);
+      field = DecimalValue(value);
       break;
   }
 }

@@ -7,6 +7,7 @@
 #include "gui/gui_font.h"
 #include "render/primitives.h"
 #include "shell/components.h"
+#include "shell/decimal_value.h"
 
 namespace {
 
@@ -18,25 +19,6 @@ constexpr uint8_t kLastTyped = 126;
 constexpr int32_t kCellWidth = 8;
 
 }  // namespace
-
-int32_t DecimalValue(const char* text) {
-  if (!text) return 0;
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = false;
-  if (*p == '-' || *p == '+') negative = *p++ == '-';
-  int64_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > INT32_MAX) {
-      value = static_cast<int64_t>(INT32_MAX) + 1;
-      break;
-    }
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) value = INT32_MAX;
-  return static_cast<int32_t>(value);
-}
 
 EditBoxGump::EditBoxGump(BaseGump* parentGump, int32_t gumpId, const char* initialText, int32_t isNumeric,
                          int32_t longest, int32_t left, int32_t top, int32_t right, int32_t /*bottom*/)

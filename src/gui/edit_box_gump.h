@@ -41,10 +41,6 @@ private:
   void Notify(bool withText);
 };
 
-// The leading digits of a text read as a signed decimal integer (0 when there are none), held
-// within the range of int32.
-int32_t DecimalValue(const char* text);
-
 EditBoxGump* CreateEditBox(BaseGump* parent, int32_t id, const char* initialText, int32_t numeric, int32_t maxLength,
                            int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Replaces the text of a box whose numeric flag is 0; does nothing on a numeric box.

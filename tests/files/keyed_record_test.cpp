@@ -182,7 +182,7 @@ TEST_F(KeyedRecordTest, Strings) {
                 .Word(3)
                 .Key("Name", 0, 9)
                 .Key("Lying", static_cast<uint32_t>(lying), 5)
-                .Key("Stub", 0, 2)
+                .Key("Tiny", 0, 2)
                 .Data(data)
                 .bytes);
   record_.ReadKeyedRecord(stream_);
@@ -197,7 +197,7 @@ TEST_F(KeyedRecordTest, Strings) {
   // A length beyond the value, or a value too short for the length: nothing copied.
   char untouched[8] = "keep";
   EXPECT_TRUE(record_.GetString("Lying", untouched));
-  EXPECT_TRUE(record_.GetString("Stub", untouched));
+  EXPECT_TRUE(record_.GetString("Tiny", untouched));
   EXPECT_STREQ(untouched, "keep");
   EXPECT_FALSE(record_.GetString("Missing", untouched));
 }

@@ -158,15 +158,6 @@ TEST_F(EditBoxTest, SetEditTextAndThePromptShortcuts) {
   EXPECT_STREQ(GetPromptText(digits), "");  // no field there
 }
 
-TEST_F(EditBoxTest, DecimalValueOfATextReadsItsLeadingDigits) {
-  struct Case {
-    const char* text;
-    int32_t value;
-  };
-  const Case cases[] = {{"12abc", 12}, {"-5", -5}, {"abc", 0}, {"", 0}, {"99999999999", INT32_MAX}, {" 8", 8}};
-  for (const Case& c : cases) EXPECT_EQ(DecimalValue(c.text), c.value) << c.text;
-}
-
 TEST_F(EditBoxTest, DrawsFrameTextAndCaretWhileFocused) {
   MakeBox("ab", 0, 10);  // rect (100, 100)-(182, 110)
   DrawFrame();

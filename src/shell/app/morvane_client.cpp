@@ -20,6 +20,7 @@
 #include "shell/app/app_gui_host.h"
 #include "shell/app/client_hooks.h"
 #include "shell/components.h"
+#include "shell/decimal_value.h"
 #include "shell/key_command.h"
 #include "shell/mouse_event.h"
 #include "shell/secure_data_manager.h"
@@ -49,25 +50,6 @@ void NextValue(std::string_view text, size_t& position, char* field, size_t fiel
     ++position;
   }
   field[length] = '\0';
-}
-
-// The usual string-to-integer rule (leading blanks, a sign, leading digits; 0 if none), held to
-// the int32 range instead of overflowing.
-int32_t LeadingInteger(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
-  bool negative = false;
-  if (*text == '+' || *text == '-') negative = *text++ == '-';
-  int64_t value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    value = value * 10 + (*text - '0');
-    if (value > INT32_MAX) {
-      value = static_cast<int64_t>(INT32_MAX) + 1;
-      break;
-    }
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) value = INT32_MAX;
-  return static_cast<int32_t>(value);
 }
 
 void TraceLabel(const char* label) {
@@ -139,7 +121,7 @@ void CMorvaneClient::ReadCommandLine(std::string_view commandLine) {
   NextValue(commandLine, position, serverHost.data(), serverHost.size());
   std::array<char, kCommandLineFieldSize> port{};
   NextValue(commandLine, position, port.data(), port.size());
-  serverPort = LeadingInteger(port.data());
+  serverPort = DecimalValue(port.data());
 }
 
 void CMorvaneClient::ReadMachineIdentifier() {
