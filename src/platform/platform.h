@@ -74,6 +74,9 @@ public:
   virtual bool CreateFolder(const char* path) = 0;
   virtual std::string WorkingFolder() = 0;
   virtual void OsVersion(uint32_t& major, uint32_t& minor) = 0;
+  // The socket library's start-up and end; data receives the library's start-up record.
+  virtual bool StartSocketLibrary(uint8_t* data, size_t size) = 0;
+  virtual void StopSocketLibrary() = 0;
 
   // ---- music; never null, but Start may fail.
   virtual MusicService& Music() = 0;

@@ -5,6 +5,7 @@
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -228,4 +229,22 @@ void PosixServices::OsVersion(uint32_t& major, uint32_t& minor) {
     return;
   }
   ParseReleaseVersion(name.release, major, minor);
+}
+
+bool PosixServices::StartSocketLibrary(uint8_t* data, size_t size) {
+  // POSIX sockets need no library start-up. What they do need: a send to a peer that has gone
+  // must come back as an error for the link to handle, not end the process with SIGPIPE.
+  if (data != nullptr) std::memset(data, 0, size);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  if (sigaction(SIGPIPE, &ignore, &previousPipeAction_) != 0) return false;
+  socketLibraryStarted_ = true;
+  return true;
+}
+
+void PosixServices::StopSocketLibrary() {
+  if (!socketLibraryStarted_) return;
+  sigaction(SIGPIPE, &previousPipeAction_, nullptr);
+  socketLibraryStarted_ = false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The machine services both backends share on a POSIX system: the clock, sleeping, folders, the
 // operating system version, the single-instance lock, the process count and the adapter address.
+#include <signal.h>
+
 #include <string>
 
 #include "platform/platform.h"
@@ -26,6 +28,8 @@ public:
   bool CreateFolder(const char* path) override;
   std::string WorkingFolder() override;
   void OsVersion(uint32_t& major, uint32_t& minor) override;
+  bool StartSocketLibrary(uint8_t* data, size_t size) override;
+  void StopSocketLibrary() override;
 
   // The folder that holds the lock files; empty = the per-user default ($XDG_RUNTIME_DIR, else
   // /tmp/morvane-<uid>). Tests point it at a folder of their own.
@@ -38,6 +42,8 @@ private:
 
   std::string lockFolder_;
   int lockDescriptor_ = -1;
+  struct sigaction previousPipeAction_ {};
+  bool socketLibraryStarted_ = false;
 };
 
 // The executable name of a process read from /proc (no folder); empty when it cannot be read.

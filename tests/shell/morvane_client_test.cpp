@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "shell/app/client_hooks.h"
 #include "shell/components.h"
 #include "shell/key_command.h"
+#include "shell/tcp_ip_handler.h"
 #include "support/client_harness.h"
 
 namespace {
@@ -431,6 +433,22 @@ TEST_F(ClientTest, AModalFrameDrawsStepsAnimationsAndHandlesMessagesButNotTheWor
   EXPECT_EQ(app.gameKeys, 1);
   harness.Stop();
   EXPECT_EQ(gGuiHost, nullptr);
+}
+
+TEST_F(ClientTest, TheSocketLibraryLivesFromTheClientComponentsToTheEnd) {
+  struct sigaction before {};
+  sigaction(SIGPIPE, nullptr, &before);
+  harness.Start();
+  ASSERT_NE(gTcpIpHandler, nullptr);
+  // A send to a vanished peer must come back as an error, not end the client.
+  struct sigaction during {};
+  sigaction(SIGPIPE, nullptr, &during);
+  EXPECT_EQ(during.sa_handler, SIG_IGN);
+  harness.Stop();
+  EXPECT_EQ(gTcpIpHandler, nullptr);
+  struct sigaction after {};
+  sigaction(SIGPIPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(ClientTest, FullScreenFramesDoNotSleep) {

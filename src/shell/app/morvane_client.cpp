@@ -25,6 +25,7 @@
 #include "shell/mouse_event.h"
 #include "shell/secure_data_manager.h"
 #include "shell/system_services.h"
+#include "shell/tcp_ip_handler.h"
 
 int32_t gToggle800x600 = 0;
 
@@ -261,14 +262,19 @@ void CMorvaneClient::Shutdown() {
   Destroy(gVideoSystem);
   TraceLabel("Tiny Font");
   Destroy(gTinyFont);
+  // A client that ends before it ever connected still holds the socket library's record.
+  if (gTcpIpHandler != nullptr && gPlatform != nullptr) gPlatform->StopSocketLibrary();
+  Destroy(gTcpIpHandler);
   Trace("\nMorvane Client Halted.");
   BaseSystem::Shutdown();
 }
 
 void CMorvaneClient::InstallClientComponents() {
   Trace("\nInstalling Client Components...");
-  // The socket library needs no start-up here; its label keeps the sequence the same.
   TraceLabel("TCP/IP Handler");
+  gTcpIpHandler = new TcpIpHandler();
+  // Version 1.1 of the socket library; as on every platform, its answer is not tested.
+  if (gPlatform != nullptr) gPlatform->StartSocketLibrary(gTcpIpHandler->startupData.data(), TcpIpHandler::kRecordSize);
   TraceLabel("Camera");
   TraceLabel("Chat Log");
   TraceLabel("Client Services");
@@ -281,6 +287,8 @@ void CMorvaneClient::UninstallClientComponents() {
   TraceLabel("Chat Log");
   TraceLabel("Camera");
   TraceLabel("TCP/IP Handler");
+  if (gTcpIpHandler != nullptr && gPlatform != nullptr) gPlatform->StopSocketLibrary();
+  Destroy(gTcpIpHandler);
 }
 
 void CMorvaneClient::InstallGameComponents() {
