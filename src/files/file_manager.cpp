@@ -76,7 +76,12 @@ int FileManager::Open(std::string_view path, int mode) {
   for (int i = 0; i < kSlotCount && free < 0; ++i) {
     if (slots_[i].descriptor < 0) free = i;
   }
-  if (free < 0) return kNoFile;  // a full table leaves the error as it was
+  // A full table is not an error of the file: -1 with the error at 0, so callers can tell it from
+  // a missing file.
+  if (free < 0) {
+    lastError_ = kFileNoError;
+    return kNoFile;
+  }
 
   lastError_ = kFileNotFound;
   int flags = OpenFlags(mode);

@@ -49,7 +49,7 @@ public:
   virtual void Init();
   virtual void CloseAll();
   // Returns the slot, or kNoFile with error 1 (bad mode, platform refusal, path too long, not a
-  // regular file). With all slots in use: kNoFile and the error stays 0.
+  // regular file). With all slots in use: kNoFile and the error is 0.
   virtual int Open(std::string_view path, int mode);
   // count -1 reads the file's whole size. Returns the bytes transferred.
   virtual int32_t Read(int file, void* buffer, int32_t count);

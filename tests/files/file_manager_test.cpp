@@ -16,6 +16,10 @@ TEST_F(FileManagerTest, EleventhOpenFailsAndLeavesTheErrorAtZero) {
     ASSERT_EQ(manager_->Open("f" + std::to_string(i), kFileModeCreate), i);
   EXPECT_EQ(manager_->Open("f0", kFileModeRead), kNoFile);
   EXPECT_EQ(manager_->LastError(), kFileNoError);
+  // Even after an operation that left an error, a full table reports 0, not that error.
+  EXPECT_EQ(manager_->Close(kNoFile), kFileInvalidHandle);
+  EXPECT_EQ(manager_->Open("f0", kFileModeRead), kNoFile);
+  EXPECT_EQ(manager_->LastError(), kFileNoError);
   EXPECT_FALSE(std::filesystem::exists("f10"));
   // A freed slot is the first one taken again, and keeps its new path.
   EXPECT_EQ(manager_->Close(4), kFileNoError);
