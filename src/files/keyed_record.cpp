@@ -67,9 +67,11 @@ bool KeyedRecord::ReadKeyedRecord(FileStream& stream) {
   uint32_t count = 0;
   // A cut-off count holds no keys; a count outside 0..255 ends the record right after the count.
   if (!ReadWord(stream, count) || count >= kMaxKeys) return false;
-  keyCount_ = static_cast<int>(count);
-  for (int i = 0; i < keyCount_; ++i) {
+  // Only entries that arrived whole count: an entry the file cut off, and those after it, still
+  // hold an earlier record's keys, which must not be found in this one.
+  for (uint32_t i = 0; i < count; ++i) {
     if (!ReadEntry(stream, (*keys_)[i])) return false;
+    keyCount_ = static_cast<int>(i) + 1;
   }
   uint32_t size = 0;
   bool complete = ReadWord(stream, size);

@@ -171,6 +171,21 @@ TEST_F(KeyedRecordTest, CutOffFilesLeaveKeysMissing) {
   }
 }
 
+TEST_F(KeyedRecordTest, CutOffRecordDoesNotFindTheKeysOfTheRecordBefore) {
+  RecordBytes bytes;
+  bytes.Word(2).Key("A", 0, 4).Key("B", 4, 4).Data(Le({1, 2}));
+  // The second record announces two keys, but the file ends inside its second entry.
+  bytes.Word(2).Key("A", 0, 4).bytes.push_back(1);
+  OpenBytes(bytes.bytes);
+  ASSERT_TRUE(record_.ReadKeyedRecord(stream_));
+  EXPECT_FALSE(record_.ReadKeyedRecord(stream_));
+  EXPECT_EQ(record_.KeyCount(), 1);
+  int32_t value = -1;
+  EXPECT_FALSE(record_.GetValue("B", &value, 4));  // entry 1 is the first record's
+  EXPECT_TRUE(record_.GetValue("A", &value, 4));   // present, but its data never came
+  EXPECT_EQ(value, -1);
+}
+
 TEST_F(KeyedRecordTest, Strings) {
   std::vector<uint8_t> data = Le({5});
   for (char c : std::string("Hello")) data.push_back(static_cast<uint8_t>(c));
