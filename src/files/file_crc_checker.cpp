@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace {
 
@@ -37,16 +38,22 @@ bool FileCrcChecker::AddEntry(std::string_view path, std::string_view digest) {
   return true;
 }
 
+bool FileCrcChecker::Matches(const Entry& entry) {
+  // A file that cannot be opened never matches, not even an entry that expects empty contents.
+  std::string digest;
+  return DigestFile(entry.path.data(), digest) && digest == entry.digest.data();
+}
+
 FileCrcChecker::Result FileCrcChecker::Verify(std::string_view path) {
   int index = FindEntry(path);
   if (index < 0) return Result::kUnknown;
-  return DigestFile(path) == entries_[index].digest.data() ? Result::kMatch : Result::kMismatch;
+  return Matches(entries_[index]) ? Result::kMatch : Result::kMismatch;
 }
 
 int FileCrcChecker::VerifyAll() {
   int mismatches = 0;
   for (int i = 0; i < count_; ++i) {
-    if (DigestFile(entries_[i].path.data()) != entries_[i].digest.data()) ++mismatches;
+    if (!Matches(entries_[i])) ++mismatches;
   }
   return mismatches;
 }

@@ -21,7 +21,8 @@ public:
   // Adds (or replaces) the expected digest of a path. False when the table is full, the path is
   // empty or too long, or the digest is not 32 hexadecimal digits.
   virtual bool AddEntry(std::string_view path, std::string_view digest);
-  // Compares the file's digest with its entry; kUnknown when the path has no entry.
+  // Compares the file's digest with its entry; kUnknown when the path has no entry, kMismatch when
+  // the file cannot be opened.
   virtual Result Verify(std::string_view path);
   // The number of entries whose file does not match.
   virtual int VerifyAll();
@@ -34,6 +35,7 @@ private:
     std::array<char, CMD5Checksum::kDigestTextLength + 1> digest{};
   };
   int FindEntry(std::string_view path) const;
+  static bool Matches(const Entry& entry);
 
   std::array<Entry, kMaxEntries> entries_{};
   int count_ = 0;

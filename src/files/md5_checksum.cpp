@@ -133,10 +133,11 @@ std::string DigestBytes(const void* bytes, size_t length) {
   return checksum.Final();
 }
 
-std::string DigestFile(std::string_view path) {
+bool DigestFile(std::string_view path, std::string& digest) {
   CMD5Checksum checksum;
   FileStream stream;
-  if (stream.Open(path, kFileModeRead)) {
+  bool opened = stream.Open(path, kFileModeRead);
+  if (opened) {
     std::array<uint8_t, kFileBlock> block;
     for (;;) {
       int32_t got = stream.Read(block.data(), static_cast<int32_t>(block.size()));
@@ -144,5 +145,12 @@ std::string DigestFile(std::string_view path) {
       checksum.Update(block.data(), static_cast<size_t>(got));
     }
   }
-  return checksum.Final();
+  digest = checksum.Final();
+  return opened;
+}
+
+std::string DigestFile(std::string_view path) {
+  std::string digest;
+  DigestFile(path, digest);
+  return digest;
 }

@@ -36,3 +36,6 @@ inline std::string DigestBytes(std::string_view text) {
 // The digest of a file read in 32768-byte blocks; a file that cannot be opened gives the digest of
 // empty input, and a read error ends the input there.
 std::string DigestFile(std::string_view path);
+// The same digest into digest; false when the file could not be opened (digest then holds that of
+// empty input), for callers that must tell a missing file from an empty one.
+bool DigestFile(std::string_view path, std::string& digest);

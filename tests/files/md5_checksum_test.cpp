@@ -92,4 +92,19 @@ TEST_F(DigestTest, CrcCheckerTable) {
   EXPECT_FALSE(checker.AddEntry("overflow", kRfcVectors[0].digest));
 }
 
+TEST_F(DigestTest, CrcCheckerTellsAMissingFileFromAnEmptyOne) {
+  FileCrcChecker checker;
+  WriteText("empty", "");
+  ASSERT_TRUE(checker.AddEntry("empty", kRfcVectors[0].digest));
+  ASSERT_TRUE(checker.AddEntry("gone", kRfcVectors[0].digest));
+  EXPECT_EQ(checker.Verify("empty"), FileCrcChecker::Result::kMatch);
+  EXPECT_EQ(checker.Verify("gone"), FileCrcChecker::Result::kMismatch);
+  EXPECT_EQ(checker.VerifyAll(), 1);
+  // The digest of what could not be opened is still that of empty input.
+  std::string digest = "unchanged";
+  EXPECT_FALSE(DigestFile("gone", digest));
+  EXPECT_EQ(digest, kRfcVectors[0].digest);
+  EXPECT_TRUE(DigestFile("empty", digest));
+}
+
 }  // namespace
