@@ -6,6 +6,7 @@
 
 #include "files/file_manager.h"
 #include "files/file_stream.h"
+#include "render/byte_order.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -17,18 +18,8 @@ constexpr int kMaxSide = 16384;
 constexpr int64_t kMaxFileBytes = 64 * 1024 * 1024;
 constexpr uint32_t kNoCompression = 0;
 
-int32_t ReadInt(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
 int ReadShort(const uint8_t* p) {
   return p[0] | p[1] << 8;
-}
-
-void WriteInt(uint8_t* p, int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 void WriteShort(uint8_t* p, int value) {
@@ -78,16 +69,16 @@ bool DibSurface::Create(int width, int height) {
   auto block = std::make_unique<uint8_t[]>(size);
   std::memset(block.get(), 0, size);
   uint8_t* info = block.get();
-  WriteInt(info, kInfoHeaderSize);
-  WriteInt(info + 4, width);
-  WriteInt(info + 8, -height);  // top row first
+  WriteLittleInt(info, kInfoHeaderSize);
+  WriteLittleInt(info + 4, width);
+  WriteLittleInt(info + 8, -height);  // top row first
   WriteShort(info + 12, 1);
   WriteShort(info + 14, 8);
-  WriteInt(info + 16, static_cast<int32_t>(kNoCompression));
-  WriteInt(info + 20, width * height);
-  WriteInt(info + 24, kPixelsPerMetre);
-  WriteInt(info + 28, kPixelsPerMetre);
-  WriteInt(info + 32, kModeColours);
+  WriteLittleInt(info + 16, static_cast<int32_t>(kNoCompression));
+  WriteLittleInt(info + 20, width * height);
+  WriteLittleInt(info + 24, kPixelsPerMetre);
+  WriteLittleInt(info + 28, kPixelsPerMetre);
+  WriteLittleInt(info + 32, kModeColours);
   return Adopt(std::move(block), size, kInfoHeaderSize + tableBytes);
 }
 
@@ -112,12 +103,12 @@ bool DibSurface::LoadFromBytes(const uint8_t* bytes, size_t size) {
   const size_t blockSize = size - kFileHeaderSize;
   const uint8_t* block = bytes + kFileHeaderSize;
   if (blockSize < kInfoHeaderSize) return false;
-  const int64_t headerSize = static_cast<uint32_t>(ReadInt(block));
-  const int width = ReadInt(block + 4);
-  const int height = ReadInt(block + 8);
+  const int64_t headerSize = static_cast<uint32_t>(ReadLittleInt(block));
+  const int width = ReadLittleInt(block + 4);
+  const int height = ReadLittleInt(block + 8);
   const int bits = ReadShort(block + 14);
-  const auto compression = static_cast<uint32_t>(ReadInt(block + 16));
-  const int64_t used = static_cast<uint32_t>(ReadInt(block + 32));
+  const auto compression = static_cast<uint32_t>(ReadLittleInt(block + 16));
+  const int64_t used = static_cast<uint32_t>(ReadLittleInt(block + 32));
   const bool sane = headerSize >= kInfoHeaderSize && headerSize <= static_cast<int64_t>(blockSize) && width > 0 &&
                     width <= kMaxSide && height != 0 && height >= -kMaxSide && height <= kMaxSide &&
                     IsKnownDepth(bits) && compression == kNoCompression;
@@ -137,7 +128,7 @@ bool DibSurface::LoadFromBytes(const uint8_t* bytes, size_t size) {
   const int64_t tableEnd = headerSize + colours * kColourEntryBytes;
   // The pixels sit where the file header says when that is behind the colour table, else right
   // behind it.
-  const int64_t stated = static_cast<int64_t>(static_cast<uint32_t>(ReadInt(bytes + 10))) - kFileHeaderSize;
+  const int64_t stated = static_cast<int64_t>(static_cast<uint32_t>(ReadLittleInt(bytes + 10))) - kFileHeaderSize;
   const int64_t pixelOffset = stated >= tableEnd ? stated : tableEnd;
   const int rows = height < 0 ? -height : height;
   const int64_t pitch = RowBytes(width, bits);
@@ -149,7 +140,7 @@ bool DibSurface::LoadFromBytes(const uint8_t* bytes, size_t size) {
   std::memcpy(copy.get(), block, blockSize);
   if (height > 0) {
     FlipRows(copy.get() + pixelOffset, pitch, rows);
-    WriteInt(copy.get() + 8, -height);
+    WriteLittleInt(copy.get() + 8, -height);
   }
   block_ = std::move(copy);
   blockSize_ = blockSize;
@@ -167,11 +158,11 @@ bool DibSurface::Adopt(std::unique_ptr<uint8_t[]> block, size_t size, size_t pix
   block_ = std::move(block);
   blockSize_ = size;
   uint8_t* info = block_.get();
-  width_ = ReadInt(info + 4);
-  height_ = -ReadInt(info + 8);
+  width_ = ReadLittleInt(info + 4);
+  height_ = -ReadLittleInt(info + 8);
   bitsPerPixel_ = ReadShort(info + 14);
   pitch_ = static_cast<int>(RowBytes(width_, bitsPerPixel_));
-  colourCount_ = ReadInt(info + 32);
+  colourCount_ = ReadLittleInt(info + 32);
   colourTable_ = info + kInfoHeaderSize;
   pixels_ = info + pixelOffset;
   return true;

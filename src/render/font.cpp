@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
-#include <cstdio>
 
+#include "render/format_text.h"
 #include "render/shape_manager.h"
 #include "shell/components.h"
 
@@ -46,14 +46,6 @@ size_t ReadMarkup(FontHandle& font, std::string_view text, size_t i) {
   }
   if (digits > 0) font.colour = value > 255 ? 0 : value;
   return i + available;
-}
-
-// vsnprintf into buffer; a failed format leaves an empty text.
-std::string_view FormatInto(std::array<char, kFormatBuffer>& buffer, const char* format, va_list args) {
-  if (format == nullptr) return {};
-  const int written = std::vsnprintf(buffer.data(), buffer.size(), format, args);
-  if (written < 0) return {};
-  return std::string_view(buffer.data(), std::min<size_t>(static_cast<size_t>(written), buffer.size() - 1));
 }
 
 }  // namespace
@@ -99,7 +91,7 @@ void DrawString(FontHandle& font, std::string_view text, int x, int y) {
 void DrawFormatted(FontHandle& font, int x, int y, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string_view text = FormatInto(gFormatBuffer, format, args);
+  const std::string_view text = FormatText(gFormatBuffer.data(), gFormatBuffer.size(), format, args);
   va_end(args);
   DrawString(font, text, x, y);
 }
@@ -107,7 +99,7 @@ void DrawFormatted(FontHandle& font, int x, int y, const char* format, ...) {
 void DrawAligned(FontHandle& font, int alignment, int x, int y, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string_view text = FormatInto(gAlignedBuffer, format, args);
+  const std::string_view text = FormatText(gAlignedBuffer.data(), gAlignedBuffer.size(), format, args);
   va_end(args);
   if (alignment == 1) {
     x -= TextWidth(font, text);

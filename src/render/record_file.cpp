@@ -4,25 +4,13 @@
 #include <vector>
 
 #include "files/file_manager.h"
+#include "render/byte_order.h"
 #include "shell/system_services.h"
 
 namespace {
 
 constexpr int32_t kHeaderBytes = 8;
 constexpr int32_t kEntryBytes = 8;
-
-int32_t ReadInt(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-void WriteInt(uint8_t* p, int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 }  // namespace
 
@@ -35,7 +23,7 @@ bool RecordFile::Open(std::string_view path, int mode, int32_t capacity) {
   if (!stream_.Open(path, mode)) return false;
   uint8_t header[kHeaderBytes] = {};
   const int32_t got = stream_.Read(header, kHeaderBytes, 0);
-  int32_t count = got == kHeaderBytes ? ReadInt(header) : 0;
+  int32_t count = got == kHeaderBytes ? ReadLittleInt(header) : 0;
   const bool writable = mode != kFileModeRead;
   const bool fresh = count == 0;
   if (fresh) count = capacity;
@@ -56,8 +44,8 @@ bool RecordFile::Open(std::string_view path, int mode, int32_t capacity) {
   if (fresh) {
     if (writable) {
       // A new file: the header and an empty table at once; the append position is behind the table.
-      WriteInt(header, count);
-      WriteInt(header + 4, kHeaderBytes + tableBytes);
+      WriteLittleInt(header, count);
+      WriteLittleInt(header + 4, kHeaderBytes + tableBytes);
       stream_.Write(header, kHeaderBytes, 0);
       if (tableBytes > 0) stream_.Write(raw.data(), tableBytes, kHeaderBytes);
     }
@@ -68,8 +56,8 @@ bool RecordFile::Open(std::string_view path, int mode, int32_t capacity) {
   }
   if (!fresh) {
     for (int32_t i = 0; i < count; ++i) {
-      table_[static_cast<size_t>(i)] = Entry{ReadInt(&raw[static_cast<size_t>(i) * kEntryBytes]),
-                                             ReadInt(&raw[static_cast<size_t>(i) * kEntryBytes + 4])};
+      table_[static_cast<size_t>(i)] = Entry{ReadLittleInt(&raw[static_cast<size_t>(i) * kEntryBytes]),
+                                             ReadLittleInt(&raw[static_cast<size_t>(i) * kEntryBytes + 4])};
     }
   }
   fileSize_ = stream_.Size();

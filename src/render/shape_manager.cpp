@@ -6,6 +6,7 @@
 
 #include "files/data_file_path.h"
 #include "files/file_manager.h"
+#include "render/byte_order.h"
 #include "render/record_file.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
@@ -19,11 +20,6 @@ constexpr int kEndOfRow = 255;
 // Hot spots beyond this distance are treated as damage; it keeps every position sum in range.
 constexpr int kMaxHotSpot = 1 << 24;
 constexpr size_t kGlyphTableBytes = ShapeManager::kGlyphCount * 4;
-
-int32_t ReadInt(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Walks one row's pairs; true when every byte read lies before end and no run passes width.
 bool IsSoundRow(const uint8_t* row, const uint8_t* end, int width) {
@@ -175,7 +171,7 @@ void DrawFrame(const uint8_t* frame, int x, int y, uint8_t colour) {
   const int firstRow = static_cast<int>(std::max<long long>(0, clip.top - top));
   const int lastRow = static_cast<int>(std::min<long long>(height - 1, clip.bottom - top));
   for (int r = firstRow; r <= lastRow; ++r) {
-    const uint8_t* row = frame + ReadInt(rowTable + 4 * r);
+    const uint8_t* row = frame + ReadLittleInt(rowTable + 4 * r);
     uint8_t* frameRow = gFrameBuffer + static_cast<ptrdiff_t>(top + r) * gFramePitch;
     if (inside) {
       DecodeRow<kSolid>(row, frameRow + left, colour);
@@ -188,16 +184,16 @@ void DrawFrame(const uint8_t* frame, int x, int y, uint8_t colour) {
 }  // namespace
 
 int FrameWidth(const uint8_t* frame) {
-  return ReadInt(frame);
+  return ReadLittleInt(frame);
 }
 int FrameHeight(const uint8_t* frame) {
-  return ReadInt(frame + 4);
+  return ReadLittleInt(frame + 4);
 }
 int FrameHotX(const uint8_t* frame) {
-  return ReadInt(frame + 8);
+  return ReadLittleInt(frame + 8);
 }
 int FrameHotY(const uint8_t* frame) {
-  return ReadInt(frame + 12);
+  return ReadLittleInt(frame + 12);
 }
 
 bool IsSoundFrame(const uint8_t* block, size_t size, size_t offset) {
@@ -214,7 +210,7 @@ bool IsSoundFrame(const uint8_t* block, size_t size, size_t offset) {
   if (hotX < -kMaxHotSpot || hotX > kMaxHotSpot || hotY < -kMaxHotSpot || hotY > kMaxHotSpot) return false;
   if (available < kFrameHeaderBytes + 4 * static_cast<size_t>(height)) return false;
   for (int r = 0; r < height; ++r) {
-    const int32_t rowOffset = ReadInt(frame + kFrameHeaderBytes + 4 * r);
+    const int32_t rowOffset = ReadLittleInt(frame + kFrameHeaderBytes + 4 * r);
     if (rowOffset < 0 || static_cast<size_t>(rowOffset) >= available) return false;
     if (!IsSoundRow(frame + rowOffset, frame + available, width)) return false;
   }
@@ -316,7 +312,7 @@ const uint8_t* ShapeManager::GlyphFrame(int number, int code) const {
   if (number < 1 || number >= kSlotCount || code < 0 || code >= kGlyphCount) return nullptr;
   const auto slot = static_cast<size_t>(number);
   if (slots_[slot] == nullptr || sizes_[slot] < kGlyphTableBytes) return nullptr;
-  const int32_t offset = ReadInt(slots_[slot].get() + 4 * code);
+  const int32_t offset = ReadLittleInt(slots_[slot].get() + 4 * code);
   if (offset <= 0) return nullptr;
   return CheckedFrame(number, code, static_cast<size_t>(offset));
 }

@@ -10,6 +10,7 @@
 #include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "render/dib_surface.h"
+#include "render/format_text.h"
 #include "render/frame_buffer.h"
 #include "shell/system_services.h"
 
@@ -28,13 +29,6 @@ struct Surface {
   int width;
   int height;
 };
-
-std::string_view FormatInto(std::array<char, TinyFont::kPrintBuffer>& buffer, const char* format, va_list args) {
-  if (format == nullptr) return {};
-  const int written = std::vsnprintf(buffer.data(), buffer.size(), format, args);
-  if (written < 0) return {};
-  return std::string_view(buffer.data(), std::min<size_t>(static_cast<size_t>(written), buffer.size() - 1));
-}
 
 }  // namespace
 
@@ -63,11 +57,22 @@ void TinyFont::SetGlyphs(const uint8_t* glyphs) {
 }
 
 void TinyFont::ResetTinyClip() {
-  const bool surface = target != nullptr && !target->IsEmpty();
+  // The font is installed before the first video mode is set; a clip of that unsized frame would
+  // end every text after its first glyph, so until a mode exists the clip is the first mode's
+  // 640 x 480 (the glyphs' fixed limits).
+  int width = kLastGlyphX + 1;
+  int height = kLastGlyphY + 1;
+  if (target != nullptr && !target->IsEmpty()) {
+    width = target->Width();
+    height = target->Height();
+  } else if (gFrameWidth > 0 && gFrameHeight > 0) {
+    width = gFrameWidth;
+    height = gFrameHeight;
+  }
   clipLeft = 0;
   clipTop = 0;
-  clipRight = (surface ? target->Width() : gFrameWidth) - 1;
-  clipBottom = (surface ? target->Height() : gFrameHeight) - 1;
+  clipRight = width - 1;
+  clipBottom = height - 1;
   penX = 0;
   penY = 0;
 }
@@ -117,7 +122,7 @@ void TinyFont::PrintText(std::string_view text) {
 void TinyFont::TinyPrint(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string_view text = FormatInto(gTinyBuffer, format, args);
+  const std::string_view text = FormatText(gTinyBuffer.data(), gTinyBuffer.size(), format, args);
   va_end(args);
   PrintText(text);
 }
@@ -125,7 +130,7 @@ void TinyFont::TinyPrint(const char* format, ...) {
 void TinyFont::TinyPrintAt(int x, int y, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string_view text = FormatInto(gTinyAtBuffer, format, args);
+  const std::string_view text = FormatText(gTinyAtBuffer.data(), gTinyAtBuffer.size(), format, args);
   va_end(args);
   const int savedX = penX;
   const int savedY = penY;

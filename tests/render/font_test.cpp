@@ -112,6 +112,16 @@ TEST_F(FontTest, FormattedTextIsBoundedAndTextStaysData) {
   std::fill(frame_.begin(), frame_.end(), kBackground);
   DrawString(font_, "%s%n", 0, 10);  // a received text is drawn as it stands
   EXPECT_EQ(InkColours(9).size(), 4u * 2u);
+  // The formatted text is a C string: a zero character ends it.
+  for (const int alignment : {-1, 0}) {
+    std::fill(frame_.begin(), frame_.end(), kBackground);
+    if (alignment < 0) {
+      DrawFormatted(font_, 0, 10, "a%cbc", 0);
+    } else {
+      DrawAligned(font_, alignment, 0, 10, "a%cbc", 0);
+    }
+    EXPECT_EQ(InkColours(9).size(), 2u) << alignment;
+  }
 }
 
 TEST_F(FontTest, LineHeightIsTheHeightOfA) {
@@ -152,6 +162,29 @@ TEST_F(TinyFontTest, LongTextWrapsAfter159Characters) {
   EXPECT_EQ(secondRow, 41);
   EXPECT_EQ(tiny_.penX, 41 * 4);
   EXPECT_EQ(tiny_.penY, 6);
+}
+
+TEST_F(TinyFontTest, AFontInstalledBeforeTheFirstModePrintsWholeTexts) {
+  // Start-up installs the font while the frame has no size yet; the mode comes later.
+  SetFrameSize(0, 0);
+  TinyFont early{TinyFont::Empty{}};
+  SetFrameSize(kWidth, kHeight);
+  std::vector<uint8_t> glyphs(TinyFont::kFontBytes, 0);
+  for (int c = 0; c < 256; ++c) glyphs[static_cast<size_t>(c) * TinyFont::kGlyphBytes] = 1;
+  early.SetGlyphs(glyphs.data());
+  EXPECT_EQ(early.clipRight, kWidth - 1);
+  EXPECT_EQ(early.clipBottom, kHeight - 1);
+  early.TinyPrintAt(100, 50, "%s", "Orc");
+  EXPECT_EQ(Changed().size(), 3u);
+  EXPECT_EQ(Pixel(108, 50), 15);
+}
+
+TEST_F(TinyFontTest, FormattedTextEndsAtAZeroCharacter) {
+  tiny_.TinyPrint("a%cbc", 0);
+  EXPECT_EQ(Changed().size(), 2u);
+  EXPECT_EQ(tiny_.penX, 4);
+  tiny_.TinyPrintAt(0, 40, "x%cy", 0);
+  EXPECT_EQ(Changed().size(), 4u);
 }
 
 TEST_F(TinyFontTest, GlyphsOnlyWhereTheWholeCellFits) {
