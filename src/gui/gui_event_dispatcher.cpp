@@ -260,21 +260,24 @@ void GuiEventDispatcher::DrawTree(BaseGump* gump, int32_t ox, int32_t oy) {
 // ---- modal loop
 
 intptr_t GuiEventDispatcher::RunModal(BaseGump* gump) {
-  if (!gGuiHost && gump && activeGump == gump) {
-    // No frame can run, so no answer can come: the box is closed unanswered, and 0 (no, cancel,
-    // no amount) is returned rather than a result some earlier box left behind.
-    Trace("GuiEventDispatcher - RunModal without a frame host, gump %d closed", static_cast<int>(gump->id));
-    gump->CloseGump();
-    return 0;
-  }
   ++modalDepth;
+  bool unanswered = false;
   while (gump && activeGump == gump) {
+    if (!gGuiHost) {
+      // No frame can run, so no answer can come: the box is closed unanswered, and 0 (no, cancel,
+      // no amount) is returned rather than a result some earlier box left behind.
+      Trace("GuiEventDispatcher - RunModal without a frame host, gump %d closed", static_cast<int>(gump->id));
+      gump->CloseGump();
+      unanswered = true;
+      break;
+    }
     gGuiHost->RunModalFrame();
     ProcessEvents();
   }
   --modalDepth;
+  // The gump below takes up again as after any answer, so it restores what it holds while active.
   if (activeGump) activeGump->OnActivate();
-  return modalResult;
+  return unanswered ? 0 : modalResult;
 }
 
 // ---- the stack

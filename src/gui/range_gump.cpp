@@ -19,6 +19,9 @@ RangeGump* RangeGump::current = nullptr;
 
 RangeGump::RangeGump(int32_t most, int32_t initialAmount)
     : PanelGump(nullptr, kId, EventLeftButton), amount(initialAmount), minimum(0), maximum(most) {
+  // A new question from the server takes the place of one still open: two panels would each hand
+  // the game keys back when the first of them closed.
+  if (current) current->CloseGump();
   current = this;
   rect = GumpRect{0, 0, 256, 64};
   ButtonGump* ok = CreateButton(100, 44, this, kOkId, "Ok");
@@ -54,6 +57,8 @@ void RangeGump::OnCommand(const GuiEvent& event) {
       SetPromptNumber(this, amount.Get());
       return;
     case kFieldId: {
+      // Tab notifies without a text: the field still shows the amount, so the amount stays.
+      if (!event.text) return;
       // The typed amount is sent as typed; only the slider's thumb is held to the maximum.
       amount.Set(event.y);
       const EditBoxGump* field = Field();

@@ -343,6 +343,38 @@ TEST_F(DialogTest, AmountPanelWithMaximumZeroShowsTheAmountAndNoThumb) {
   panel->CloseGump();
 }
 
+TEST_F(DialogTest, TabInTheAmountFieldKeepsTheAmountItShows) {
+  auto* panel = new RangeGump(120, 30);
+  Key(VK_TAB, 9);
+  Pass();
+  EXPECT_EQ(panel->amount.Get(), 30);
+  EXPECT_EQ(panel->Slider()->position, 30);
+  EXPECT_EQ(gGuiEventDispatcher->FocusGump(), panel->Field());
+  const BaseGump* ok = panel->FindChild(RangeGump::kOkId);
+  Click(panel->rect.left + ok->rect.left + 2, panel->rect.top + ok->rect.top + 2);
+  Pass();
+  EXPECT_EQ(host.amountAnswers, std::vector<int32_t>{30});
+}
+
+TEST_F(DialogTest, ASecondAmountPanelReplacesTheFirstUnanswered) {
+  new RangeGump(10, 5);
+  auto* second = new RangeGump(20, 6);
+  EXPECT_EQ(RangeGump::Current(), second);
+  ASSERT_EQ(gGuiEventDispatcher->StackCount(), 2);  // the first panel is gone
+  EXPECT_EQ(gGuiEventDispatcher->StackEntry(0), below);
+  EXPECT_EQ(gGuiEventDispatcher->StackEntry(1), second);
+  EXPECT_TRUE(host.amountAnswers.empty());
+  // The flags belong to the open panel until it closes.
+  EXPECT_TRUE(host.dialogOpen);
+  EXPECT_FALSE(host.gameKeys);
+  EXPECT_EQ(gMouseDevice->worldPointer, 0);
+  EXPECT_EQ(gGuiEventDispatcher->FocusGump(), second->Field());
+  second->CloseGump();
+  EXPECT_EQ(RangeGump::Current(), nullptr);
+  EXPECT_TRUE(host.gameKeys);
+  EXPECT_EQ(gMouseDevice->worldPointer, 1);
+}
+
 // ---- amount box
 
 TEST_F(DialogTest, AmountBoxTypingIsHeldBetweenMinimumAndMaximum) {

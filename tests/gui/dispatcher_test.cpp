@@ -432,6 +432,8 @@ TEST_F(DispatcherTest, RunModalWithoutAHostClosesTheGumpUnanswered) {
   EXPECT_TRUE(gone);
   EXPECT_TRUE(Traced("RunModal without a frame host"));
   EXPECT_EQ(gGuiEventDispatcher->ActiveGump(), below);
+  EXPECT_EQ(below->log, "A");  // active again, as after an answered box
+  EXPECT_EQ(gGuiEventDispatcher->ModalDepth(), 0);
 }
 
 TEST_F(DispatcherTest, RunModalOnAGumpThatIsNotActiveReturnsAtOnce) {
