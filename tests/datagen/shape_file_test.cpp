@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client_data_fixture.h"
 #include "datagen/raster_font.h"
+#include "datagen/shape_encoder.h"
 #include "render/font.h"
 
 namespace {
@@ -125,6 +128,94 @@ TEST_F(ShapeFileTest, ShapesHaveTheSizesTheWindowsUse) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(FrameWidth(frame), c.width);
     EXPECT_EQ(FrameHeight(frame), c.height);
+  }
+}
+
+// A control of a window, placed relative to the window's top-left corner. Place and size may
+// depend on the window's own W = right - left and H = bottom - top; the size is the control's
+// rectangle (right - left + 1, bottom - top + 1).
+using Measure = int (*)(int W, int H);
+struct ControlCase {
+  const char* window;
+  const char* control;
+  Measure x, y, w, h;
+};
+
+#define AT(v) [](int, int) { return (v); }
+#define FROM(expr) [](int W, int H) { return (void)W, (void)H, (expr); }
+constexpr ControlCase kControls[] = {
+    {"Trade Window", "their last slot", AT(11 + 22 * 3), AT(58 + 22 * 3), AT(18), AT(18)},
+    {"Trade Window", "my last slot", AT(109 + 22 * 3), AT(58 + 22 * 3), AT(18), AT(18)},
+    {"Trade Window", "last column entry", FROM(W - 28), AT(58 + 19 * 5), AT(18), AT(18)},
+    {"Trade Window", "column down arrow", FROM(W - 28), FROM(H - 28), AT(18), AT(18)},
+    {"Trade Window", "ok", AT(176), AT(165), AT(16), AT(16)},
+    {"SkillBox", "store product list", AT(12), AT(65), AT(272), AT(194)},
+    {"SkillBox", "last skill row", AT(12), AT(42 + 12 * 24), AT(1), AT(12)},
+    {"TradeSkillBox", "last recipe row", AT(9), AT(64 + 22 * 10), AT(266), AT(22)},
+    {"TradeSkillBox", "scroll bar", FROM(W - 8 - 13), AT(50), AT(14), AT(269)},
+    {"ShopBox", "last goods row", AT(8), AT(32 + 22 * 9), AT(336), AT(22)},
+    {"ShopBox", "last cart slot", AT(45 + 22 * 11), AT(287), AT(22), AT(22)},
+    {"ShopBox", "ok", AT(310), AT(288), AT(16), AT(16)},
+    {"ShopBox", "banner", AT(8), AT(8), AT(336), AT(20)},
+    {"GuildBox", "member list", AT(12), AT(126), AT(272), AT(194)},
+    {"OptionBox", "pet control ok", AT(265), AT(315), AT(16), AT(16)},
+    {"OptionBox", "No Blizzards box", AT(175), AT(88), AT(16), AT(16)},
+    {"ConvoBox", "last answer", AT(10), AT(290 + 20 * 3), FROM(W - 21 + 1), AT(13)},
+    {"Book", "right page", FROM((W + 1) / 2 + 15), AT(40), FROM((W + 1) / 3 + 11), FROM((H + 1) / 2 + 61)},
+    {"RangeBox", "ok", FROM(W - 30), AT(48), AT(16), AT(16)},
+    {"ChatBox", "normal channel", FROM(W + 1 - 29), AT(12), AT(16), AT(16)},
+    {"ChatBox", "edit box", AT(24), AT(32), AT(608 - 24 + 1), AT(48 - 32 + 1)},
+};
+#undef AT
+#undef FROM
+
+// Every control the windows place at fixed offsets lies inside the background the window is
+// sized to, so nothing is drawn past the window's edge.
+TEST_F(ShapeFileTest, ControlsLieInsideTheirWindowBackgrounds) {
+  for (const ControlCase& c : kControls) {
+    SCOPED_TRACE(std::string(c.window) + ": " + c.control);
+    const uint8_t* frame = shapes_->ImageFrame(FindShape(c.window));
+    ASSERT_NE(frame, nullptr);
+    const int W = FrameWidth(frame) - 1, H = FrameHeight(frame) - 1;
+    const int x = c.x(W, H), y = c.y(W, H), w = c.w(W, H), h = c.h(W, H);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + w - 1, W);
+    EXPECT_LE(y + h - 1, H);
+  }
+  // The skill box opens at (354, 148) unless moved: it must not reach past the frame's right edge.
+  EXPECT_LE(354 + FrameWidth(shapes_->ImageFrame(FindShape("SkillBox"))), 640);
+  // The windows placed against the right edge at x = 344.
+  for (const char* name : {"GuildBox", "OptionBox", "Trade Window", "SkillBox"})
+    EXPECT_LE(344 + FrameWidth(shapes_->ImageFrame(FindShape(name))), 640) << name;
+}
+
+// The trade window's slot buttons draw no frame of their own: each 18 x 18 button must sit
+// exactly on a painted slot, whose dark top-left edge is at the button's origin.
+TEST_F(ShapeFileTest, TradeSlotButtonsSitOnTheirPaintedSlots) {
+  const int number = FindShape("Trade Window");
+  const uint8_t* frame = shapes_->ImageFrame(number);
+  ASSERT_NE(frame, nullptr);
+  Canvas art;
+  int hotX = 0, hotY = 0;
+  const size_t size = shapes_->ShapeSize(number) - static_cast<size_t>(frame - shapes_->Shape(number));
+  ASSERT_TRUE(DecodeFrame(frame, size, art, hotX, hotY));
+  const int W = art.Width() - 1;
+  std::vector<std::pair<int, int>> buttons;
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      buttons.push_back({11 + 22 * col, 58 + 22 * row});
+      buttons.push_back({109 + 22 * col, 58 + 22 * row});
+    }
+  }
+  for (int i = 0; i < 6; ++i) buttons.push_back({W - 28, 58 + 19 * i});
+  for (auto [x, y] : buttons) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    // The slot's outline: black along its top and left edges, the panel around it not.
+    EXPECT_EQ(art.At(x, y), palette::kBlack);
+    EXPECT_EQ(art.At(x + 17, y), palette::kBlack);
+    EXPECT_EQ(art.At(x, y + 17), palette::kBlack);
+    EXPECT_NE(art.At(x + 17, y + 17), palette::kBlack);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -305,14 +306,35 @@ TEST_F(WorldDataSetTest, AnimationsStepWithinTheirLimits) {
   for (int kind : {1, 2, 3, 4, 5, 6}) EXPECT_EQ(kinds.count(kind), 1u) << kind;
 }
 
+struct SkillRow {
+  std::string name;
+  int32_t sort = 0, tbl = 0, parent = -1, numc = 0, cls = 0, notCounted = 0;
+  std::vector<int32_t> kids;
+};
+
+// The skill table's ordering of a record's children: exchange passes over neighbours, swapping
+// while the left one is greater (names byte by byte with sort 0, signed tbl values otherwise),
+// until a pass swaps nothing.
+std::vector<int32_t> ClientChildOrder(std::vector<int32_t> kids, int32_t sort, const std::vector<SkillRow>& rows) {
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (size_t i = 0; i + 1 < kids.size(); ++i) {
+      const SkillRow& a = rows[kids[i]];
+      const SkillRow& b = rows[kids[i + 1]];
+      const bool greater = sort == 0 ? std::strcmp(a.name.c_str(), b.name.c_str()) > 0 : a.tbl > b.tbl;
+      if (greater) {
+        std::swap(kids[i], kids[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+  return kids;
+}
+
 TEST_F(WorldDataSetTest, SkillTreeHasTheNamedSkillsUnderFiveCategories) {
   StorageModule file;
   ASSERT_TRUE(file.OpenForReading(Path("File08")));
-  struct Row {
-    std::string name;
-    int32_t sort = 0, tbl = 0, parent = -1, numc = 0, cls = 0, notCounted = 0;
-    std::vector<int32_t> kids;
-  };
+  using Row = SkillRow;
   std::vector<Row> rows(256);
   std::vector<bool> seen(256, false);
   for (int i = 0; i < 256; ++i) {
@@ -346,17 +368,21 @@ TEST_F(WorldDataSetTest, SkillTreeHasTheNamedSkillsUnderFiveCategories) {
     EXPECT_EQ(rows[c].parent, 0);
     EXPECT_NE(rows[c].cls, 0) << "a category is not counted in the total";
     (rows[c].sort == 0 ? nameOrder : tblOrder) = true;
-    // Ordering by tbl must differ from ordering by name, or the order flag shows nothing.
-    std::vector<int32_t> byName = rows[c].kids, byTbl = rows[c].kids;
-    std::sort(byName.begin(), byName.end(), [&](int a, int b) { return rows[a].name < rows[b].name; });
-    std::sort(byTbl.begin(), byTbl.end(), [&](int a, int b) { return rows[a].tbl < rows[b].tbl; });
-    EXPECT_NE(byName, byTbl) << rows[c].name;
     for (int32_t k : rows[c].kids) {
       ASSERT_TRUE(k > 0 && k < 256 && seen[k]);
       EXPECT_EQ(rows[k].parent, c);
       EXPECT_EQ(rows[k].cls, 0);
+      // A plain skill's tbl also picks one of the six experience tables of the skill box.
+      EXPECT_GE(rows[k].tbl, 0) << rows[k].name;
+      EXPECT_LE(rows[k].tbl, 5) << rows[k].name;
       skills.insert(rows[k].name);
     }
+    // Sorted the client's way, by tbl the children come out differently than by name, or the
+    // order flag would show nothing; neither order is the file's own.
+    const std::vector<int32_t> byName = ClientChildOrder(rows[c].kids, 0, rows);
+    const std::vector<int32_t> byTbl = ClientChildOrder(rows[c].kids, 1, rows);
+    EXPECT_NE(byName, byTbl) << rows[c].name;
+    EXPECT_NE(rows[c].kids, rows[c].sort == 0 ? byName : byTbl) << rows[c].name;
   }
   EXPECT_TRUE(nameOrder && tblOrder);
   EXPECT_EQ(categories, (std::set<std::string>{"Combat", "Magic", "Crafting", "Gathering", "Other"}));

@@ -63,12 +63,17 @@ Canvas TradeSkillBox() {
   return c;
 }
 
+// The skill box background doubles as the in-game store's (which draws its own title over the
+// caption, so the caption stays unlettered). 286 pixels wide: the store's 272-pixel product list
+// sits at x = 12, and at the skill box's default place (354, 148) the box still ends on the
+// frame's last column.
 Canvas SkillBox() {
-  Canvas c = NewWindow(280, 400, 15);
-  ui::CaptionStrip(c, 5, 6, 274, 26, "Skills");
-  ui::Well(c, 6, 38, 257, 345);
-  ui::Well(c, 258, 38, 273, 345);
-  ui::Well(c, 6, 350, 273, 393);
+  const int w = 286;
+  Canvas c = NewWindow(w, 400, 15);
+  ui::CaptionStrip(c, 5, 6, w - 6, 26, "");
+  ui::Well(c, 6, 38, w - 23, 345);
+  ui::Well(c, w - 22, 38, w - 7, 345);
+  ui::Well(c, 6, 350, w - 7, 393);
   return c;
 }
 
@@ -89,8 +94,10 @@ Canvas TradeWindow() {
       for (int col = 0; col < 4; ++col) ui::Slot(c, gridLeft + 22 * col, 58 + 22 * row, 18);
     }
   }
-  ui::Well(c, w - 31, 36, w - 7, h - 8);
-  for (int i = 0; i < 6; ++i) ui::Slot(c, w - 28, 58 + 19 * i, 18);
+  // The column's buttons sit at x = W - 28 with W = right - left, one less than the width.
+  const int columnLeft = (w - 1) - 28;
+  ui::Well(c, columnLeft - 2, 36, w - 7, h - 8);
+  for (int i = 0; i < 6; ++i) ui::Slot(c, columnLeft, 58 + 19 * i, 18);
   ui::Well(c, 8, 152, 152, h - 8);
   return c;
 }

@@ -55,22 +55,30 @@ constexpr NamedSkill kSkills[39] = {
 
 constexpr int kFirstCategory = 39;
 
-// A category and its skills in the order the tbl values give (used only when sort is set; with
-// sort 0 the client orders the children by name and the list order here is deliberately not that).
+// One skill under its category. tbl picks the skill's experience table (0..5: the base table
+// divided by 10, 8, 6, 4, 2 or 1, so harder skills carry higher values) and, under a category
+// whose sort is set, its place in the list (equal values keep the file's order).
+struct PlacedSkill {
+  int id;
+  int tbl;
+};
+
+// A category and its skills. The kids are listed in neither name nor tbl order, so both of the
+// client's orderings have work to do.
 struct Category {
   const char* name;
   int sort;
   int tbl;  // the category's place under the root
-  std::vector<int> skills;
+  std::vector<PlacedSkill> skills;
 };
 
 std::vector<Category> Categories() {
   return {
-      {"Combat", 1, 1, {12, 15, 16, 14, 13, 17, 18, 20, 19}},
-      {"Magic", 0, 2, {11, 9, 8, 10, 26, 24, 25, 22, 21, 23}},
-      {"Crafting", 0, 3, {38, 37, 36, 31, 30, 29, 28, 27}},
-      {"Gathering", 1, 4, {34, 32, 33, 35}},
-      {"Other", 0, 5, {7, 6, 5, 4, 3, 2, 1}},
+      {"Combat", 1, 1, {{12, 5}, {15, 1}, {16, 2}, {14, 1}, {13, 0}, {17, 2}, {18, 3}, {20, 3}, {19, 4}}},
+      {"Magic", 0, 2, {{11, 3}, {9, 3}, {8, 3}, {10, 3}, {26, 4}, {24, 2}, {25, 2}, {22, 2}, {21, 1}, {23, 2}}},
+      {"Crafting", 0, 3, {{38, 3}, {37, 1}, {36, 2}, {31, 1}, {30, 2}, {29, 2}, {28, 3}, {27, 4}}},
+      {"Gathering", 1, 4, {{34, 2}, {32, 1}, {33, 0}, {35, 1}}},
+      {"Other", 0, 5, {{7, 4}, {6, 3}, {5, 2}, {4, 1}, {3, 4}, {2, 2}, {1, 3}}},
   };
 }
 
@@ -137,10 +145,10 @@ std::vector<SkillDesign> SkillDesigns() {
     s.tbl = cat.tbl;
     s.cls = 1;
     s.parent = 0;
-    s.kids = cat.skills;
+    for (const PlacedSkill& placed : cat.skills) s.kids.push_back(placed.id);
     list.push_back(s);
-    for (size_t k = 0; k < cat.skills.size(); ++k) {
-      const int id = cat.skills[k];
+    for (const PlacedSkill& placed : cat.skills) {
+      const int id = placed.id;
       SkillDesign skill;
       skill.id = id;
       skill.name = kSkills[id].name;
@@ -152,7 +160,7 @@ std::vector<SkillDesign> SkillDesigns() {
       skill.dval = skill.dskil != 0 ? 20 : 0;
       skill.notCounted = kSkills[id].flag;
       skill.max = 100;
-      skill.tbl = static_cast<int>(k) + 1;
+      skill.tbl = placed.tbl;
       skill.parent = kFirstCategory + static_cast<int>(c);
       list.push_back(skill);
     }
