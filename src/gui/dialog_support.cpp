@@ -6,6 +6,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_font.h"
 #include "gui/gui_host.h"
+#include "gui/hyper_link_button.h"
 #include "gui/mouse_device.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int32_t kScreenRight = 639;
+constexpr uint8_t kBoxLinkColour = 100;
+constexpr uint8_t kBoxLinkHighlight = 70;
 constexpr int32_t kScreenBottom = 479;
 
 void SetWorldPointer(bool enabled) {
@@ -20,6 +23,10 @@ void SetWorldPointer(bool enabled) {
 }
 
 }  // namespace
+
+HyperLinkButton* CreateBoxLink(int32_t x, int32_t y, BaseGump* box, int32_t id, const char* label) {
+  return CreateHyperLink(x, y, box, id, label, kBoxLinkColour, kBoxLinkHighlight);
+}
 
 void BeginBlockingDialog(bool worldPointerToo) {
   if (gGuiHost) {

@@ -4,6 +4,15 @@
 #include <cstdint>
 
 class BaseGump;
+class HyperLinkButton;
+
+// The framed boxes (message box, text prompt): their text lines, 12 pixels apart in colour 24,
+// and their answer links, whose tops sit 23 pixels above the box's bottom edge.
+constexpr int32_t kBoxLineSpacing = 12;
+constexpr int kBoxTextColour = 24;
+constexpr int32_t kBoxLinkFromBottom = 23;
+// One answer link of a framed box, in the boxes' link colours (100, highlighted 70).
+HyperLinkButton* CreateBoxLink(int32_t x, int32_t y, BaseGump* box, int32_t id, const char* label);
 
 // A window that blocks play opens: the connection's dialog-open flag is set, the application's
 // game keys are switched off and, when asked, the mouse device's world pointer too.

@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr uint8_t kLinkColour = 100;
-constexpr uint8_t kLinkHighlight = 70;
-constexpr int32_t kLineSpacing = 12;
-constexpr int32_t kTextColour = 24;
-constexpr int32_t kLinkFromBottom = 23;
 constexpr int32_t kYesNoOffset = 64;
 
 }  // namespace
@@ -32,7 +27,7 @@ MessageBoxGump::MessageBoxGump(const char* message, int32_t boxMode, int32_t sen
   text = std::make_unique<char[]>(length + 1);
   std::memcpy(text.get(), shown, length + 1);
   const FontHandle font = WindowFont(0);
-  rect = GumpRect{0, 0, std::max(TextWidth(font, text.get()), 8) + 48, kLineSpacing * CountLines(text.get()) + 56};
+  rect = GumpRect{0, 0, std::max(TextWidth(font, text.get()), 8) + 48, kBoxLineSpacing * CountLines(text.get()) + 56};
   AddLinks();
   CentreOnScreen(this);
   SetFocus();
@@ -40,16 +35,16 @@ MessageBoxGump::MessageBoxGump(const char* message, int32_t boxMode, int32_t sen
 }
 
 void MessageBoxGump::AddLinks() {
-  const int32_t top = rect.bottom - kLinkFromBottom;
+  const int32_t top = rect.bottom - kBoxLinkFromBottom;
   auto centred = [this](BaseGump* link) { return (Width() - link->Width()) / 2; };
   if (mode == kModeYesNo) {
-    BaseGump* yes = CreateHyperLink(0, top, this, kYesId, "Yes", kLinkColour, kLinkHighlight);
+    BaseGump* yes = CreateBoxLink(0, top, this, kYesId, "Yes");
     yes->MoveTo(centred(yes) - kYesNoOffset, top);
-    BaseGump* no = CreateHyperLink(0, top, this, kNoId, "No", kLinkColour, kLinkHighlight);
+    BaseGump* no = CreateBoxLink(0, top, this, kNoId, "No");
     no->MoveTo(centred(no) + kYesNoOffset, top);
     return;
   }
-  BaseGump* ok = CreateHyperLink(0, top, this, kYesId, "Ok", kLinkColour, kLinkHighlight);
+  BaseGump* ok = CreateBoxLink(0, top, this, kYesId, "Ok");
   ok->MoveTo(centred(ok), top);
 }
 
@@ -92,5 +87,5 @@ void MessageBoxGump::OnActivate() {
 
 void MessageBoxGump::Draw(int32_t x, int32_t y) {
   BoxGump::Draw(x, y);
-  DrawCentredLines(text.get(), x + (Width() + 1) / 2, y + 16, kLineSpacing, kTextColour);
+  DrawCentredLines(text.get(), x + (Width() + 1) / 2, y + 16, kBoxLineSpacing, kBoxTextColour);
 }

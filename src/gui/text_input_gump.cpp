@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kLinkColour = 100;
-constexpr uint8_t kLinkHighlight = 70;
-constexpr int32_t kLineSpacing = 12;
-constexpr int32_t kTextColour = 24;
-constexpr int32_t kLinkFromBottom = 23;
 constexpr int32_t kFieldFromBottom = 43;
 constexpr int32_t kFieldCells = 31;
 constexpr int32_t kMissingCell = 4;
@@ -44,10 +39,10 @@ TextInputGump::TextInputGump(const char* promptText, const char* initialText, in
   BeginBlockingDialog(false);
   const int32_t m = CellWidth();
   const int32_t promptWidth = TextWidth(WindowFont(0), prompt ? prompt : "");
-  rect = GumpRect{0, 0, std::max(m * maxLength + 48, promptWidth + 48), kLineSpacing * CountLines(prompt) + 64};
-  const int32_t linkTop = rect.bottom - kLinkFromBottom;
-  CreateHyperLink(12, linkTop, this, kDoneId, "Done", kLinkColour, kLinkHighlight);
-  BaseGump* cancel = CreateHyperLink(0, linkTop, this, kCancelId, "Cancel", kLinkColour, kLinkHighlight);
+  rect = GumpRect{0, 0, std::max(m * maxLength + 48, promptWidth + 48), kBoxLineSpacing * CountLines(prompt) + 64};
+  const int32_t linkTop = rect.bottom - kBoxLinkFromBottom;
+  CreateBoxLink(12, linkTop, this, kDoneId, "Done");
+  BaseGump* cancel = CreateBoxLink(0, linkTop, this, kCancelId, "Cancel");
   cancel->MoveTo(Width() - cancel->Width() - 11, linkTop);
   EditBoxGump* field = CreateEditBox(this, kFieldId, result.data(), 0, maxLength, 0, 0, kFieldCells * m, 12);
   field->MoveTo((Width() - field->Width()) / 2, Height() - kFieldFromBottom);
@@ -104,5 +99,5 @@ void TextInputGump::OnActivate() {
 
 void TextInputGump::Draw(int32_t x, int32_t y) {
   BoxGump::Draw(x, y);
-  DrawCentredLines(prompt, x + (Width() + 1) / 2, y + 12, kLineSpacing, kTextColour);
+  DrawCentredLines(prompt, x + (Width() + 1) / 2, y + 12, kBoxLineSpacing, kBoxTextColour);
 }
