@@ -72,8 +72,10 @@ std::string_view IniReader::TakeToken() {
   return token;
 }
 
-std::string_view IniReader::TakeValue() {
-  if (AtEnd() || text_[cursor_] == '[') return {};  // a key without a value before a new section
+std::string_view IniReader::TakeValue(bool onNextLine) {
+  // A key alone on its line before a section header has no value: the header stays a header. On
+  // the key's own line a "[" is just the first character of a bare value.
+  if (AtEnd() || (onNextLine && text_[cursor_] == '[')) return {};
   if (text_[cursor_] != '"') {
     size_t start = cursor_;
     while (!AtEnd() && !IsSeparator(text_[cursor_])) ++cursor_;
@@ -130,8 +132,10 @@ bool IniReader::NextSection() {
       continue;
     }
     std::string_view key = TakeToken();
+    size_t keyEnd = static_cast<size_t>(key.data() - text_.data()) + key.size();
     SkipSeparators();
-    std::string_view value = TakeValue();
+    bool onNextLine = text_.find_first_of("\r\n", keyEnd) < cursor_;
+    std::string_view value = TakeValue(onNextLine);
     AddEntry(key, value);
   }
   return true;

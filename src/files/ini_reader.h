@@ -43,7 +43,7 @@ private:
   void SkipSeparators();
   void SkipLine();
   std::string_view TakeToken();
-  std::string_view TakeValue();
+  std::string_view TakeValue(bool onNextLine);
   void AddEntry(std::string_view key, std::string_view value);
 
   std::string text_;

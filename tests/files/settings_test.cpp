@@ -224,14 +224,16 @@ TEST_F(SettingsTest, FailedWriteLeavesThePreviousFileWhole) {
 // The reader's own rules, beyond what the settings use.
 TEST(IniReaderTest, SectionsAndEntries) {
   IniReader reader;
-  reader.LoadText("[First]\r\nA=1 E 5\r\nB \"two words\" C 3\r\nD\r\n[Second]\r\nQ \"unterminated\r\nR 5\r\n[Third");
+  reader.LoadText(
+      "[First]\r\nA=1 E 5\r\nB \"two words\" C 3\r\nT [x]\r\nD\r\n[Second]\r\nQ \"unterminated\r\nR 5\r\n[Third");
   ASSERT_TRUE(reader.NextSection());
   EXPECT_EQ(reader.SectionName(), "First");
   EXPECT_STREQ(reader.Get("A"), "1");
   EXPECT_EQ(reader.Get("E"), nullptr);  // the rest of a bare value's line is skipped
   EXPECT_STREQ(reader.Get("B"), "two words");
-  EXPECT_STREQ(reader.Get("C"), "3");  // after a quoted value the line goes on
-  EXPECT_STREQ(reader.Get("D"), "");   // a key right before a section header keeps the header
+  EXPECT_STREQ(reader.Get("C"), "3");    // after a quoted value the line goes on
+  EXPECT_STREQ(reader.Get("T"), "[x]");  // on the key's line a "[" starts a bare value
+  EXPECT_STREQ(reader.Get("D"), "");     // a key alone before a section header keeps the header
   EXPECT_EQ(reader.Get("a"), nullptr);
   ASSERT_TRUE(reader.NextSection());
   EXPECT_EQ(reader.SectionName(), "Second");
