@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "datagen/line_walk.h"
+
 Canvas::Canvas(int width, int height, int16_t fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
@@ -47,22 +49,7 @@ void Canvas::VLine(int x, int y0, int y1, int16_t colour) {
 }
 
 void Canvas::Line(int x0, int y0, int x1, int y1, int16_t colour) {
-  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    Set(x0, y0, colour);
-    if (x0 == x1 && y0 == y1) break;
-    const int e2 = 2 * error;
-    if (e2 >= dy) {
-      error += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      error += dx;
-      y0 += sy;
-    }
-  }
+  WalkLine(x0, y0, x1, y1, [this, colour](int x, int y) { Set(x, y, colour); });
 }
 
 void Canvas::Disc(int cx, int cy, int radius, int16_t colour) {

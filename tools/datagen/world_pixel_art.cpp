@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "datagen/line_walk.h"
+
 namespace {
 
 bool Inside(int x, int y) {
@@ -34,22 +36,7 @@ void TileCanvas::FillRect(int x0, int y0, int x1, int y1, uint8_t colour) {
 }
 
 void TileCanvas::Line(int x0, int y0, int x1, int y1, uint8_t colour) {
-  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    Set(x0, y0, colour);
-    if (x0 == x1 && y0 == y1) break;
-    const int e2 = 2 * error;
-    if (e2 >= dy) {
-      error += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      error += dx;
-      y0 += sy;
-    }
-  }
+  WalkLine(x0, y0, x1, y1, [this, colour](int x, int y) { Set(x, y, colour); });
 }
 
 void TileCanvas::Ellipse(int cx2, int cy2, int rx2, int ry2, uint8_t colour) {
