@@ -59,7 +59,12 @@ void SendAmountAnswer(int32_t amount) {
 }
 
 void PostModalResult(BaseGump* source, intptr_t value) {
-  if (gGuiEventDispatcher) gGuiEventDispatcher->PostEvent(MakeCommand(nullptr, source, value, source->id));
+  if (!gGuiEventDispatcher) return;
+  const GuiEvent answer = MakeCommand(nullptr, source, value, source->id);
+  // A flooded ring must not lose the answer: the waiting caller would read whatever an earlier
+  // box left as the result (an amount it never chose). Set at once, it still arrives before the
+  // loop sees the box gone.
+  if (!gGuiEventDispatcher->PostEvent(answer)) gGuiEventDispatcher->SendEvent(answer);
 }
 
 void CentreOnScreen(BaseGump* gump) {

@@ -24,7 +24,8 @@ void EndBlockingDialog(bool worldPointerToo);
 void SendMessageBoxAnswer(uint8_t value);
 void SendAmountAnswer(int32_t amount);
 
-// Posts a command without target, which becomes the modal result of the loop waiting on source.
+// Posts a command without target, which becomes the modal result of the loop waiting on source
+// (set at once when the ring is full).
 void PostModalResult(BaseGump* source, intptr_t value);
 
 // Centres a gump on the 640 x 480 screen (integer halves truncated).

@@ -422,6 +422,16 @@ TEST_F(DialogTest, AmountBoxButtons) {
   EXPECT_EQ(gGuiEventDispatcher->RunModal(again), RangeBoxGump::kCancelled);
 }
 
+TEST_F(DialogTest, AnAnswerGivenWhileTheRingIsFullIsNotLost) {
+  gGuiEventDispatcher->SendEvent(MakeCommand(nullptr, nullptr, 4000, 0));  // an earlier box's amount
+  auto* box = new RangeBoxGump("How much?", 9, 3);
+  for (int i = 0; i < GuiEventDispatcher::kRingSize; ++i) Press(0, 0);
+  ASSERT_EQ(gGuiEventDispatcher->QueuedEvents(), GuiEventDispatcher::kRingSize);
+  gGuiEventDispatcher->SendEvent(MakeCommand(box, nullptr, RangeBoxGump::kOkId, RangeBoxGump::kOkId));
+  EXPECT_EQ(RangeBoxGump::Current(), nullptr);
+  EXPECT_EQ(gGuiEventDispatcher->ModalResult(), 3);
+}
+
 TEST_F(DialogTest, AmountBoxOkClampsAnOutOfRangeAmount) {
   auto* box = new RangeBoxGump("How much?", 9, 500);
   EXPECT_EQ(box->amount.Get(), 500);
