@@ -41,6 +41,9 @@ bool BaseGump::HitTest(const GuiEvent& event) {
 }
 
 void BaseGump::CloseGump() {
+  // A gump already closing (an OnClose further down its own destruction closing it or an ancestor
+  // again) is ended by the destruction under way; a second one would free it twice.
+  if (!alive) return;
   alive = 0;
   if (!drawing) DestroyGump();
 }

@@ -343,6 +343,35 @@ TEST_F(DispatcherTest, DestructionForgetsHoverCaptureAndFocusAndEndsTheSubtree) 
   EXPECT_EQ(window->LastChild(), b);
 }
 
+// A gump whose OnClose runs a hook, as windows that close what belongs to them do.
+class HookedCloseGump : public ProbeGump {
+public:
+  using ProbeGump::ProbeGump;
+  void OnClose() override {
+    ProbeGump::OnClose();
+    if (hook) hook();
+  }
+  std::function<void()> hook;
+};
+
+TEST_F(DispatcherTest, ClosingAgainFromOnCloseEndsTheGumpOnce) {
+  bool parentGone = false, childGone = false, selfGone = false;
+  auto* parent = new ProbeGump(nullptr, 1, 0, GumpRect{});
+  parent->destroyedFlag = &parentGone;
+  auto* child = new HookedCloseGump(parent, 2, 0, GumpRect{});
+  child->destroyedFlag = &childGone;
+  child->hook = [parent] { parent->CloseGump(); };
+  auto* self = new HookedCloseGump(nullptr, 3, 0, GumpRect{});
+  self->destroyedFlag = &selfGone;
+  self->hook = [self] { self->CloseGump(); };
+  self->CloseGump();
+  EXPECT_TRUE(selfGone);
+  parent->CloseGump();
+  EXPECT_TRUE(parentGone);
+  EXPECT_TRUE(childGone);
+  EXPECT_EQ(gGuiEventDispatcher->StackCount(), 0);
+}
+
 TEST_F(DispatcherTest, ClosingTheActiveGumpActivatesTheOneBelow) {
   auto* first = new ProbeGump(nullptr, 1, 0, GumpRect{});
   auto* second = new ProbeGump(nullptr, 2, 0, GumpRect{});
