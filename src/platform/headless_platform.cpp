@@ -58,6 +58,7 @@ void RecordingMusicService::SetMasterVolume(int hundredthsDb) {
 HeadlessPlatform::HeadlessPlatform() = default;
 
 bool HeadlessPlatform::CreateMainWindow(const char* title, int width, int height) {
+  if (!windowCreationSucceeds) return false;
   windowCreated = true;
   windowShown = true;
   windowTitle = title != nullptr ? title : "";

@@ -78,6 +78,8 @@ public:
     std::string text;
   };
 
+  // What CreateMainWindow answers; a test sets false to see a client that gets no window.
+  bool windowCreationSucceeds = true;
   bool windowCreated = false;
   bool windowShown = false;
   bool pointerHidden = false;

@@ -65,6 +65,24 @@ TEST(SdlFrameRectTest, FullScreenScalesByAWholeFactorWhenItFitsAndKeepsTheAspect
   }
 }
 
+TEST(SdlVideoDriverTest, DriversThatShowNothingAreTakenOnlyWhenAskedForByName) {
+  struct Case {
+    const char* driver;
+    const char* requested;
+    bool acceptable;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, true},   {"wayland", "x11", true},     {"offscreen", nullptr, false},
+      {"offscreen", "", false}, {"offscreen", "x11", false},  {"offscreen", "offscreen", true},
+      {"dummy", "DUMMY", true}, {"dummy", "x11,dummy", true}, {"dummy", "x11,dummyx", false},
+      {"dummy", "dumm", false}, {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VideoDriverAcceptable(c.driver, c.requested), c.acceptable)
+        << (c.driver != nullptr ? c.driver : "(none)") << " / " << (c.requested != nullptr ? c.requested : "(none)");
+  }
+}
+
 SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod) {
   SDL_Event event{};
   event.type = type;

@@ -176,6 +176,32 @@ TEST_F(ClientTest, ASecondClientEndsBeforeAnyWindow) {
   }
 }
 
+// Ends the main loop from inside its first pass, so a loop that runs at all is seen and ends.
+class QuitOnFirstPassHooks : public RecordingHooks {
+public:
+  void StepWorld(float delta) override {
+    RecordingHooks::StepWorld(delta);
+    if (gPlatform != nullptr) gPlatform->PostQuitMessage(0);
+  }
+};
+
+TEST(NoWindowTest, AClientThatGetsNoWindowEndsWithoutRunningItsLoopAndKeepsItsSettings) {
+  QuitOnFirstPassHooks hooks;
+  gClientHooks = &hooks;
+  ClientHarness run;
+  run.WriteSettingsFile({{"WindowSize", "1"}, {"MusicVolume", "37"}});
+  run.Platform().windowCreationSucceeds = false;
+  EXPECT_EQ(run.RunEntry({"ticket", "host", "7000"}), 0);
+  gClientHooks = nullptr;
+  EXPECT_EQ(hooks.worldSteps, 0);
+  EXPECT_EQ(run.Platform().framesPresented, 0);
+  EXPECT_TRUE(run.TracesInOrder({"Morvane Client - the main window could not be created",
+                                 "Morvane Client Startup Sequence.", "\nMorvane Client Halted."}));
+  const std::string settings = run.Folder().ReadFile("Morvane.ini");
+  EXPECT_THAT(settings, ::testing::HasSubstr("WindowSize            = \"1\""));
+  EXPECT_THAT(settings, ::testing::HasSubstr("MusicVolume           = \"37\""));
+}
+
 TEST(CommandLineTest, ValuesAreSplitAtSpacesCutToTheirFieldsAndThePortIsLeadingDigits) {
   struct Case {
     const char* line;

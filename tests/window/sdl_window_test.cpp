@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
@@ -62,6 +63,44 @@ TEST(SdlWindowTest, OpensTakesAKeyPresentsAFrameAndCloses) {
   platform.DestroyMainWindow();
   EXPECT_EQ(platform.Window(), nullptr);
   EXPECT_FALSE(platform.PeekMessage(message, true));
+}
+
+// Keeps an environment variable's value and puts it back at the end of the scope.
+class SavedVariable {
+public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) value_ = value;
+    had_ = value != nullptr;
+  }
+  ~SavedVariable() {
+    if (had_) {
+      setenv(name_, value_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+private:
+  const char* name_;
+  std::string value_;
+  bool had_ = false;
+};
+
+TEST(SdlWindowTest, WithoutADisplayNoWindowIsOpenedUnseen) {
+  const SavedVariable display("DISPLAY");
+  const SavedVariable wayland("WAYLAND_DISPLAY");
+  const SavedVariable driver("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  SdlPlatform platform;
+  EXPECT_FALSE(platform.CreateMainWindow("Morvane", kWidth, kHeight));
+  EXPECT_EQ(platform.Window(), nullptr);
+  // Asked for by name, the invisible driver is there for whoever wants a client without a screen.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  EXPECT_TRUE(platform.CreateMainWindow("Morvane", kWidth, kHeight)) << SDL_GetError();
+  platform.DestroyMainWindow();
 }
 
 }  // namespace

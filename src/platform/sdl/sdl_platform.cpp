@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/expand_frame.h"
 #include "platform/virtual_keys.h"
@@ -97,6 +98,22 @@ uint32_t SdlKeyToVirtualKey(SDL_Keycode key) {
     if (mapping.key == key) return mapping.virtualKey;
   }
   return 0;
+}
+
+bool VideoDriverAcceptable(const char* driver, const char* requested) {
+  if (driver == nullptr) return false;
+  const bool invisible = SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+  if (!invisible) return true;
+  // The hint may list several drivers, separated by commas.
+  const std::string_view wanted(driver);
+  std::string_view list(requested != nullptr ? requested : "");
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    if (name.size() == wanted.size() && SDL_strncasecmp(name.data(), driver, name.size()) == 0) return true;
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+  return false;
 }
 
 SDL_Rect ScaledFrameRect(int frameWidth, int frameHeight, int outputWidth, int outputHeight) {
@@ -256,6 +273,14 @@ bool SdlPlatform::CreateMainWindow(const char* title, int width, int height) {
       return false;
     }
     videoStarted_ = true;
+  }
+  // A client nobody can see would still run, connect and log in; without a display it ends instead.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!VideoDriverAcceptable(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    std::fprintf(stderr, "No display to open the window on (SDL video driver %s).\n",
+                 driver != nullptr ? driver : "none");
+    DestroyMainWindow();
+    return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);

@@ -18,6 +18,11 @@ uint32_t SdlKeyToVirtualKey(SDL_Keycode key);
 // centred.
 SDL_Rect ScaledFrameRect(int frameWidth, int frameHeight, int outputWidth, int outputHeight);
 
+// Whether the client may open its window on SDL's video driver named driver: not on a driver
+// that shows nothing ("offscreen", "dummy"), which SDL falls back to where there is no display,
+// unless requested (SDL's video driver hint) names that driver.
+bool VideoDriverAcceptable(const char* driver, const char* requested);
+
 // Turns SDL events into window messages, in the order the platform's own queue would hold them.
 class SdlEventTranslator {
 public:

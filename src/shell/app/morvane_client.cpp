@@ -165,13 +165,15 @@ bool CMorvaneClient::Init() {
   screenshotRequest = 0;
   gToggle800x600 = 0;
 
+  windowMissing = false;
   if (gPlatform != nullptr) {
     gPlatform->CreateFolder("Data/User_Data");
     gPlatform->CreateFolder("Shots");
-    gPlatform->CreateMainWindow(kMainWindowTitle, 640, 480);
+    windowMissing = !gPlatform->CreateMainWindow(kMainWindowTitle, 640, 480);
     gPlatform->HideSystemPointer();
   }
   gameKeys = 0;
+  if (windowMissing) Trace("Morvane Client - the main window could not be created");
 
   Trace("Morvane Client Startup Sequence.");
   TraceLabel("File System");
@@ -215,7 +217,7 @@ bool CMorvaneClient::Init() {
   if (gSystemTimer != nullptr) gSystemTimer->Reset();
   ClearLoopState();
   if (gClientHooks != nullptr) gClientHooks->CreateTitleScreen();
-  return true;
+  return !windowMissing;
 }
 
 void CMorvaneClient::CloseActiveGump() {
@@ -333,7 +335,7 @@ void CMorvaneClient::SetServerName(std::string_view name) {
 // ---- main loop
 
 void CMorvaneClient::Run() {
-  if (quit != 0 || gPlatform == nullptr) return;
+  if (quit != 0 || gPlatform == nullptr || windowMissing) return;
   WindowMessage message;
   if (gPlatform->PeekMessage(message, false) && message.kind == kMsgQuit) return;
   while (quit == 0 && RunStep()) {

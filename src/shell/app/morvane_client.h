@@ -85,6 +85,9 @@ public:
   std::string serverName;
   std::string characterName;
   int32_t serverPort = 0;
+  // Set when the start-up got no main window: the main loop then ends at once instead of running
+  // (and connecting) where the player cannot see it.
+  bool windowMissing = false;
 
 private:
   void MainLoopPass();
