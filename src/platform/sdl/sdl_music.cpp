@@ -206,9 +206,14 @@ fluid_player_t* SdlMusic::MakePlayer(const Song& song, bool loop) {
 bool SdlMusic::Play(int song, bool loop) {
   if (synth_ == nullptr || !ValidSong(song)) return false;
   const Song& chosen = *songs_[static_cast<size_t>(song - 1)];
-  fluid_player_t* player = MakePlayer(chosen, loop);
-  if (player == nullptr) return false;
+  // A new player hooks its timer into the synthesiser's list, which the audio thread walks while
+  // it renders: it is made with the device locked.
   Lock();
+  fluid_player_t* player = MakePlayer(chosen, loop);
+  if (player == nullptr) {
+    Unlock();
+    return false;
+  }
   DeleteRetired();
   if (pending_ != nullptr) retired_.push_back(pending_);
   pending_ = player;
