@@ -253,5 +253,29 @@ TEST_F(ShapeTest, RecordContainerReadsOnlyWhatFitsTheFileAndTheDestination) {
   EXPECT_FALSE(file.Open("Short.bin", kFileModeRead, 0));
 }
 
+TEST_F(ShapeTest, ANewRecordContainerGetsItsHeaderAndEmptyTableAtOnce) {
+  UseTemporaryFolder();
+  {
+    RecordFile file;
+    ASSERT_TRUE(file.Open("New.bin", kFileModeCreate, 4));
+    EXPECT_EQ(file.Count(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(file.RecordSize(i), 0) << i;
+  }
+  std::ifstream in("New.bin", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> expected(8 + 4 * 8, 0);
+  PutInt(expected, 0, 4);
+  PutInt(expected, 4, static_cast<int32_t>(expected.size()));  // the append position: behind the table
+  EXPECT_EQ(bytes, expected);
+
+  // Read only, a count of 0 is a new table of the capacity, and nothing is written.
+  WriteBytes("Zero.bin", std::vector<uint8_t>(8, 0));
+  RecordFile reader;
+  ASSERT_TRUE(reader.Open("Zero.bin", kFileModeRead, 3));
+  EXPECT_EQ(reader.Count(), 3);
+  reader.Close();
+  EXPECT_EQ(std::filesystem::file_size("Zero.bin"), 8u);
+}
+
 }  // namespace
 }  // namespace render_test
