@@ -6,6 +6,7 @@
 
 #include "platform/headless_platform.h"
 #include "shell/system_services.h"
+#include "support/headless_test.h"
 
 // Plays the part of a memory editor that changes stored words in place.
 struct SecureDataManagerTamper {
@@ -16,15 +17,8 @@ struct SecureDataManagerTamper {
 
 namespace {
 
-class SecureDataManagerTest : public ::testing::Test {
+class SecureDataManagerTest : public HeadlessTest {
 protected:
-  void SetUp() override {
-    gPlatform = &platform;
-    ResetRandomGenerators();
-  }
-  void TearDown() override { gPlatform = nullptr; }
-
-  HeadlessPlatform platform;
   SecureDataManager store;
 };
 

@@ -13,20 +13,12 @@
 #include "net/wire_constants.h"
 #include "platform/headless_platform.h"
 #include "shell/base_system.h"
+#include "support/headless_test.h"
 #include "support/temp_game_folder.h"
 
 namespace {
 
-class ServicesTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    gPlatform = &platform;
-    ResetRandomGenerators();
-  }
-  void TearDown() override { gPlatform = nullptr; }
-
-  HeadlessPlatform platform;
-};
+using ServicesTest = HeadlessTest;
 
 TEST_F(ServicesTest, TimerWithAStepIgnoresTheClock) {
   SystemTimer timer;
