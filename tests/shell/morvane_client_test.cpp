@@ -19,6 +19,7 @@
 #include "shell/app/client_hooks.h"
 #include "shell/components.h"
 #include "shell/key_command.h"
+#include "shell/system_services.h"
 #include "shell/tcp_ip_handler.h"
 #include "support/client_harness.h"
 
@@ -629,6 +630,20 @@ TEST(PumpPendingMessagesDeathTest, TheQuitMessageShutsDownAndExitsWithZero) {
         app.PumpPendingMessages();
       },
       ::testing::ExitedWithCode(0), "Morvane Client Halted");
+}
+
+TEST(ClientReportErrorDeathTest, AFatalErrorRunsTheClientsShutdownThenTracesAndExitsWithOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ClientHarness run;
+        run.Platform().SetTraceEcho(true);
+        run.Start();
+        ReportError("DirectDrawDriver", 94, "Unable to set video mode.");
+      },
+      ::testing::ExitedWithCode(1),
+      "Morvane Client Shutdown Sequence.*Writing INI File.*Morvane Client Halted.*"
+      "Error: Unable to set video mode. \\(FILE:DirectDrawDriver LINE:94\\)");
 }
 
 TEST_F(ClientTest, PumpPendingMessagesDispatchesEverythingWaiting) {
