@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "render/dib_surface.h"
 #include "platform/expand_frame.h"
+#include "render/dib_surface.h"
 #include "render/primitives.h"
 #include "render_fixture.h"
 
@@ -211,6 +211,25 @@ TEST(DibSurface, BothRowOrdersLoadTopRowFirst) {
   ASSERT_TRUE(small.LoadFromBytes(file.data(), file.size()));
   EXPECT_EQ(small.ColourCount(), 16);
   EXPECT_EQ(small.Pixels()[2 * 8 + 4], 24);
+}
+
+TEST(DibSurface, PixelsStartWhereTheFileHeaderPutsThemBehindTheColourTable) {
+  // A writer that leaves a gap after the colour table says so in the file header's pixel offset.
+  const auto plain = BitmapFile(false);
+  const size_t tableEnd = 14 + 40 + 256 * 4;
+  std::vector<uint8_t> gapped(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(tableEnd));
+  gapped.insert(gapped.end(), 8, 0xEE);
+  gapped.insert(gapped.end(), plain.begin() + static_cast<std::ptrdiff_t>(tableEnd), plain.end());
+  PutInt(gapped, 10, static_cast<int32_t>(tableEnd + 8));
+  // A pixel offset inside the colour table is damage: the pixels follow the table.
+  auto inside = plain;
+  PutInt(inside, 10, 20);
+  for (const auto* file : {&gapped, &inside}) {
+    DibSurface surface;
+    ASSERT_TRUE(surface.LoadFromBytes(file->data(), file->size()));
+    EXPECT_EQ(surface.Pixels()[0], 0);
+    EXPECT_EQ(surface.Pixels()[2 * 8 + 4], 24);
+  }
 }
 
 TEST_F(VideoSystemTest, BitmapFilesLoadFromTheGameFolder) {
