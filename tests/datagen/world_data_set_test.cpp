@@ -92,16 +92,26 @@ void WorldDataSetTest::TearDown() {
   files_.reset();
 }
 
-std::vector<TypeRow> WorldDataSetTest::ReadTypes() {
-  std::vector<TypeRow> rows;
+// A table file as the client's loaders read it: a 4-byte prefix, then count keyed records, each
+// turned into a row by read.
+template <typename Row, typename ReadRow>
+std::vector<Row> ReadTableFile(const std::string& path, int count, ReadRow read) {
+  std::vector<Row> rows;
   FileStream stream;
-  if (!stream.Open(Path("File01"), kFileModeRead)) return rows;
+  if (!stream.Open(path, kFileModeRead)) return rows;
   int32_t prefix = 0;
   stream.Read(&prefix, 4);
   KeyedRecord record;
-  for (int n = 0; n < 2048; ++n) {
-    TypeRow row;
+  for (int n = 0; n < count; ++n) {
     record.ReadKeyedRecord(stream);
+    rows.push_back(read(record));
+  }
+  return rows;
+}
+
+std::vector<TypeRow> WorldDataSetTest::ReadTypes() {
+  return ReadTableFile<TypeRow>(Path("File01"), 2048, [](KeyedRecord& record) {
+    TypeRow row;
     char name[32] = {};
     record.GetString("name", name);
     row.name = name;
@@ -112,21 +122,13 @@ std::vector<TypeRow> WorldDataSetTest::ReadTypes() {
     record.GetValue("li_v", &row.lightValue, 4);
     record.GetValue("li_r", &row.lightRadius, 4);
     row.hasAlignmentKey = record.GetValue("n_alng", &row.alignment, 4);
-    rows.push_back(row);
-  }
-  return rows;
+    return row;
+  });
 }
 
 std::vector<AnimationRow> WorldDataSetTest::ReadAnimations() {
-  std::vector<AnimationRow> rows;
-  FileStream stream;
-  if (!stream.Open(Path("File07"), kFileModeRead)) return rows;
-  int32_t prefix = 0;
-  stream.Read(&prefix, 4);
-  KeyedRecord record;
-  for (int n = 0; n < 1024; ++n) {
+  return ReadTableFile<AnimationRow>(Path("File07"), 1024, [](KeyedRecord& record) {
     AnimationRow row;
-    record.ReadKeyedRecord(stream);
     record.GetValue("name", row.name.data(), 16);
     record.GetValue("speed", &row.speed, 4);
     record.GetValue("random", &row.random, 4);
@@ -134,9 +136,8 @@ std::vector<AnimationRow> WorldDataSetTest::ReadAnimations() {
     if (row.nframes > 0 && row.nframes <= 8) record.GetValue("frames", row.frames.data(), row.nframes * 4u);
     record.GetValue("type", &row.type, 4);
     record.GetValue("atk_frm", &row.attack, 4);
-    rows.push_back(row);
-  }
-  return rows;
+    return row;
+  });
 }
 
 std::vector<uint8_t> WorldDataSetTest::ReadTiles() {
