@@ -115,7 +115,7 @@ constexpr SizeCase kSizes[] = {
     {nullptr, 39, 640, 480},        {"Auto Map Box", 0, 128, 128}, {"Large Automap", 0, 240, 240},
     {"ChatBox", 0, 640, 58},        {"ShopBox", 0, 352, 352},      {"BuyBanner", 0, 336, 20},
     {"Trade Window", 0, 232, 216},  {"GuildBox", 0, 296, 352},     {"OptionBox", 0, 296, 352},
-    {"RangeBox", 0, 224, 72},       {"Book", 0, 480, 330},         {"ConvoBox", 0, 420, 380},
+    {"RangeBox", 0, 252, 72},       {"Book", 0, 480, 330},         {"ConvoBox", 0, 420, 380},
     {"TradeSkillBox", 0, 304, 330}, {"msgbox_ul", 0, 632, 472},    {"msgbox_br", 0, 8, 8},
     {"scrollbar_bottom", 0, 14, 8}, {"exp_sb_up_up", 0, 14, 14},   {"exp_thumb", 0, 12, 12},
 };
@@ -245,6 +245,23 @@ TEST_F(ShapeFileTest, WindowFontMeasuresAsTheWindowsExpect) {
   }
   EXPECT_GT(TextWidth(font, "W"), TextWidth(font, "i"));
   EXPECT_EQ(TextWidth(font, "@F1ab"), TextWidth(font, "ab"));
+}
+
+// The amount box centres its prompt at (W + 1) / 2 - 21: the prompts its callers pass must stay
+// inside the box, clear of the cancel button at W - 30.
+TEST_F(ShapeFileTest, AmountBoxPromptsFitBesideItsButtons) {
+  FontHandle font;
+  ASSERT_TRUE(font.Open("Font-yellow"));
+  const uint8_t* frame = shapes_->ImageFrame(FindShape("RangeBox"));
+  ASSERT_NE(frame, nullptr);
+  const int W = FrameWidth(frame) - 1;
+  const int centre = (W + 1) / 2 - 21;
+  for (const char* prompt : {"How much do you wish to buy:", "How much do you wish to sell:",
+                             "How much do you wish to use:", "Select Quantity"}) {
+    const int width = TextWidth(font, prompt);
+    EXPECT_GE(centre - width / 2, 6) << prompt;
+    EXPECT_LE(centre + (width + 1) / 2, W - 32) << prompt;
+  }
 }
 
 // The hot spot puts a glyph's capital line on the y the text is drawn at: capitals start there,

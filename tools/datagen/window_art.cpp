@@ -42,8 +42,10 @@ void AddMessageBoxPieces(std::vector<ShapeArt>& out) {
   out.push_back({"msgbox_br", crop(632, 472, 8, 8), 0, 0});
 }
 
+// Wide enough that the callers' prompts ("How much do you wish to sell:"), centred 21 pixels left
+// of the middle, keep clear of the frame and of the cancel button.
 Canvas RangeBox() {
-  Canvas c = NewWindow(224, 72, 12);
+  Canvas c = NewWindow(252, 72, 12);
   ui::Well(c, 60, 37, 140, 56);
   return c;
 }
