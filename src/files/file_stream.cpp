@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "files/file_manager.h"
-#include "shell/components.h"
+#include "files/components.h"
 #include "shell/system_services.h"
 
 namespace {

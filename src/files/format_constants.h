@@ -3,8 +3,6 @@
 #include <array>
 #include <cstdint>
 
-// Start value of both random generators (set at construction and again at start-up).
-constexpr uint32_t kRandomStartValue = 0x1F2E3D4Cu;
 
 // Every byte of the tile table file is XORed with this value.
 constexpr uint8_t kTileTableXor = 0xA5;

@@ -2,7 +2,7 @@
 
 #include "gui/gui_event_dispatcher.h"
 #include "render/primitives.h"
-#include "shell/components.h"
+#include "gui/components.h"
 
 BaseGump::BaseGump(BaseGump* parentGump, int32_t gumpId, uint32_t mask)
     : id(gumpId), parent(parentGump), eventMask(mask) {

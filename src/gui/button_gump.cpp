@@ -4,7 +4,7 @@
 
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_font.h"
-#include "shell/components.h"
+#include "gui/components.h"
 
 namespace {
 

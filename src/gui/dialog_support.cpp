@@ -8,7 +8,7 @@
 #include "gui/gui_host.h"
 #include "gui/hyper_link_button.h"
 #include "gui/mouse_device.h"
-#include "shell/components.h"
+#include "gui/components.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -40,22 +40,6 @@ void EndBlockingDialog(bool worldPointerToo) {
   if (gGuiHost) gGuiHost->SetGameKeys(true);
   if (worldPointerToo) SetWorldPointer(true);
   if (gGuiHost) gGuiHost->SetDialogOpen(false);
-}
-
-void SendMessageBoxAnswer(uint8_t value) {
-  if (!gGuiHost) {
-    Trace("MessageBoxGump - no connection, answer %u not sent", static_cast<unsigned>(value));
-    return;
-  }
-  gGuiHost->SendMessageBoxAnswer(value);
-}
-
-void SendAmountAnswer(int32_t amount) {
-  if (!gGuiHost) {
-    Trace("RangeGump - no connection, amount %d not sent", static_cast<int>(amount));
-    return;
-  }
-  gGuiHost->SendAmountAnswer(amount);
 }
 
 void PostModalResult(BaseGump* source, intptr_t value) {

@@ -20,10 +20,6 @@ void BeginBlockingDialog(bool worldPointerToo);
 // The reverse, when such a window closes.
 void EndBlockingDialog(bool worldPointerToo);
 
-// The message-box answer (command 93) and the amount answer (command 123).
-void SendMessageBoxAnswer(uint8_t value);
-void SendAmountAnswer(int32_t amount);
-
 // Posts a command without target, which becomes the modal result of the loop waiting on source
 // (set at once when the ring is full).
 void PostModalResult(BaseGump* source, intptr_t value);

@@ -6,7 +6,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_font.h"
 #include "render/primitives.h"
-#include "shell/components.h"
+#include "gui/components.h"
 #include "shell/decimal_value.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "gui/ep_scroll_button.h"
 #include "gui/scroll_bar.h"
 #include "render/shape_manager.h"
-#include "shell/components.h"
+#include "render/components.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "gui/ep_scroll_bar.h"
 #include "gui/scroll_bar.h"
 #include "render/shape_manager.h"
-#include "shell/components.h"
+#include "render/components.h"
 
 namespace {
 

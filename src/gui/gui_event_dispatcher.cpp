@@ -4,7 +4,7 @@
 #include "gui/gui_host.h"
 #include "platform/virtual_keys.h"
 #include "shell/components.h"
-#include "shell/mouse_event.h"
+#include "gui/mouse_event.h"
 #include "shell/system_services.h"
 
 GuiEventDispatcher::GuiEventDispatcher() = default;

@@ -1,10 +1,9 @@
 #pragma once
 // What the GUI framework reaches outside itself: the application's frame for modal loops, the
-// flags of the dialog convention, the two answers the dialog boxes send to the server, the in-game
-// screen's state that the pointer shows, and the type table and animations behind an Image.
-// The application installs one implementation in gGuiHost; while it is null the framework runs on
-// its own: a modal loop closes its box unanswered, no flag outside the GUI changes and no answer
-// leaves (a trace line says so).
+// flags of the dialog convention, the in-game screen's state that the pointer shows, and the type
+// table and animations behind an Image. The application installs one implementation in gGuiHost;
+// while it is null the framework runs on its own: a modal loop closes its box unanswered and no
+// flag outside the GUI changes. Answers for the server go to the box's opener, not through here.
 #include <cstdint>
 
 class BaseGump;
@@ -22,10 +21,6 @@ public:
   virtual void SetDialogOpen(bool open) = 0;
   // The application's game-keys flag.
   virtual void SetGameKeys(bool enabled) = 0;
-
-  // The message-box answer command (one byte) and the amount answer command (one 32-bit integer).
-  virtual void SendMessageBoxAnswer(uint8_t value) = 0;
-  virtual void SendAmountAnswer(int32_t amount) = 0;
 
   // The in-game screen's gump, or null when it does not exist.
   virtual BaseGump* InGameScreen() = 0;

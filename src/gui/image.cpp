@@ -3,7 +3,6 @@
 #include "gui/gui_host.h"
 #include "render/frame_buffer.h"
 #include "render/tile_blit.h"
-#include "shell/components.h"
 
 Image::~Image() {
   Release();
@@ -36,7 +35,8 @@ int32_t Image::CurrentTile() {
 }
 
 void Image::Draw(int32_t x, int32_t y) {
-  if (!gTileManager || !gFrameBuffer) return;
+  // TilePixels finds nothing while the tile manager has not published its table.
+  if (!gFrameBuffer) return;
   const int32_t tile = CurrentTile();
   if (tile == 0) return;
   const uint8_t* pixels = TilePixels(tile);

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "gui/button_gump.h"
+#include "gui/dialog_answer_listener.h"
 #include "gui/dialog_support.h"
 #include "gui/gui_font.h"
 #include "gui/hyper_link_button.h"
 #include "platform/virtual_keys.h"
+#include "shell/system_services.h"
 
 namespace {
 
@@ -17,8 +19,8 @@ constexpr int32_t kYesNoOffset = 64;
 
 MessageBoxGump* MessageBoxGump::current = nullptr;
 
-MessageBoxGump::MessageBoxGump(const char* message, int32_t boxMode, int32_t sendReply)
-    : BoxGump(nullptr, kId, EventCommand | EventKey), mode(boxMode), reply(sendReply) {
+MessageBoxGump::MessageBoxGump(const char* message, int32_t boxMode, int32_t sendReply, DialogAnswerListener* answerTo)
+    : BoxGump(nullptr, kId, EventCommand | EventKey), mode(boxMode), reply(sendReply), listener(answerTo) {
   keyLock = 0;
   if (current) current->CloseGump();
   current = this;
@@ -50,7 +52,13 @@ void MessageBoxGump::AddLinks() {
 
 void MessageBoxGump::Answer(int32_t value) {
   PostModalResult(this, value);
-  if (reply) SendMessageBoxAnswer(static_cast<uint8_t>(value));
+  if (reply) {
+    if (listener) {
+      listener->OnMessageBoxAnswer(static_cast<uint8_t>(value));
+    } else {
+      Trace("MessageBoxGump - no connection, answer %d not sent", static_cast<int>(value));
+    }
+  }
   CloseGump();
 }
 

@@ -7,6 +7,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_host.h"
 #include "render/shape_manager.h"
+#include "gui/components.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 

@@ -2,7 +2,7 @@
 
 #include "gui/gui_event_dispatcher.h"
 #include "render/frame_buffer.h"
-#include "shell/components.h"
+#include "gui/components.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "gui/gui_font.h"
 #include "gui/shape_button.h"
 #include "render/shape_manager.h"
-#include "shell/components.h"
+#include "gui/components.h"
+#include "render/components.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "gui/range_gump.h"
 
 #include "gui/button_gump.h"
+#include "gui/dialog_answer_listener.h"
 #include "gui/dialog_support.h"
 #include "gui/edit_box_gump.h"
 #include "gui/gui_font.h"
 #include "gui/scroll_bar.h"
 #include "render/primitives.h"
+#include "shell/system_services.h"
 
 namespace {
 
@@ -17,8 +19,8 @@ constexpr uint8_t kOutlineColour = 2;
 
 RangeGump* RangeGump::current = nullptr;
 
-RangeGump::RangeGump(int32_t most, int32_t initialAmount)
-    : PanelGump(nullptr, kId, EventLeftButton), amount(initialAmount), minimum(0), maximum(most) {
+RangeGump::RangeGump(int32_t most, int32_t initialAmount, DialogAnswerListener* answerTo)
+    : PanelGump(nullptr, kId, EventLeftButton), amount(initialAmount), minimum(0), maximum(most), listener(answerTo) {
   // A new question from the server takes the place of one still open: two panels would each hand
   // the game keys back when the first of them closed.
   if (current) current->CloseGump();
@@ -46,7 +48,11 @@ EditBoxGump* RangeGump::Field() const {
 }
 
 void RangeGump::AnswerAndClose() {
-  SendAmountAnswer(amount.Get());
+  if (listener) {
+    listener->OnAmountAnswer(amount.Get());
+  } else {
+    Trace("RangeGump - no connection, amount %d not sent", static_cast<int>(amount.Get()));
+  }
   CloseGump();
 }
 

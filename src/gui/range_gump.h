@@ -1,9 +1,11 @@
 #pragma once
 // The draggable "Select Amount:" panel the server asks for: a slider, a numeric field and "Ok";
-// it answers the server itself with the amount. At most one is open.
+// its amount goes straight to the listener that opened it (which answers the server). At most one
+// is open.
 #include "gui/panel_gump.h"
 #include "gui/stored_amount.h"
 
+class DialogAnswerListener;
 class EditBoxGump;
 class ScrollBar;
 
@@ -14,7 +16,7 @@ public:
   static constexpr int32_t kFieldId = 31233;
   static constexpr int32_t kOkId = 31234;
 
-  RangeGump(int32_t maximum, int32_t initialAmount);
+  RangeGump(int32_t maximum, int32_t initialAmount, DialogAnswerListener* listener = nullptr);
 
   void OnCommand(const GuiEvent& event) override;
   void OnClose() override;
@@ -27,6 +29,7 @@ public:
   StoredAmount amount;
   StoredAmount minimum;
   StoredAmount maximum;
+  DialogAnswerListener* listener = nullptr;
 
 private:
   void AnswerAndClose();

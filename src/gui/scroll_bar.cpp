@@ -5,7 +5,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/scroll_button.h"
 #include "render/primitives.h"
-#include "shell/components.h"
+#include "gui/components.h"
 
 namespace {
 

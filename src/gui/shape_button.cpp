@@ -1,7 +1,7 @@
 #include "gui/shape_button.h"
 
 #include "render/shape_manager.h"
-#include "shell/components.h"
+#include "render/components.h"
 
 ShapeButton::ShapeButton(BaseGump* parentGump, int32_t gumpId, int32_t normal, int32_t pushed)
     : ButtonGump(parentGump, gumpId, nullptr), normalImage(normal), pushedImage(pushed) {

@@ -2,9 +2,10 @@
 // Constants of the link that client and server must share exactly, in every build of both.
 #include <cstdint>
 
-// Multiplier of the linear congruential generators: the traffic scrambler and the shared random
-// generator use the same one (state = state * K + 1).
-constexpr uint32_t kScramblerMultiplier = 0x343FDu;
+#include "shell/generator_constants.h"
+
+// Multiplier of the traffic scrambler: the shell's generator multiplier (state = state * K + 1).
+constexpr uint32_t kScramblerMultiplier = kGeneratorMultiplier;
 
 // Initial type offsets of the packet stream: added to every written type byte and subtracted from
 // every received one, until the server moves them.

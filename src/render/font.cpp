@@ -6,7 +6,7 @@
 
 #include "render/format_text.h"
 #include "render/shape_manager.h"
-#include "shell/components.h"
+#include "render/components.h"
 
 namespace {
 

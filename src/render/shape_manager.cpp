@@ -8,7 +8,7 @@
 #include "files/file_manager.h"
 #include "render/byte_order.h"
 #include "render/record_file.h"
-#include "shell/components.h"
+#include "render/components.h"
 #include "shell/system_services.h"
 
 ClipRect gShapeClip = {0, 0, -1, -1};

@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "files/format_constants.h"
-#include "net/wire_constants.h"
 #include "platform/platform.h"
 #include "shell/base_system.h"
+#include "shell/generator_constants.h"
 
 namespace {
 
@@ -22,14 +21,13 @@ bool gErrorReported = false;
 
 constexpr size_t kTraceBufferSize = 2048;
 constexpr size_t kLogBufferSize = 1024;
-constexpr char kLogFileName[] = "Morvane.log";
 
 uint64_t ReadCounter() {
   return gPlatform != nullptr ? gPlatform->PerformanceCounter() : 0;
 }
 
 uint32_t Step(uint32_t& state, uint32_t n) {
-  state = state * kScramblerMultiplier + 1u;
+  state = state * kGeneratorMultiplier + 1u;
   // Callers never pass 0; answering 0 keeps a mistaken caller from dividing by zero.
   return n != 0 ? (state >> 16) % n : 0;
 }

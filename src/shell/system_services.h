@@ -30,7 +30,9 @@ void ScrambleBuffer(uint8_t* buffer, size_t length, uint32_t seed);
 
 // printf-style line to the platform's trace sink.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// printf-style line appended to "Morvane.log".
+// The run log beside the program: the entry empties it, WriteLogLine appends to it.
+constexpr char kLogFileName[] = "Morvane.log";
+// printf-style line appended to the run log.
 void WriteLogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Runs the shutdown once, traces the error and ends the process with exit code 1.
 [[noreturn]] void ReportError(const char* sourceFile, int line, const char* format, ...)

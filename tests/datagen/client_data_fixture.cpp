@@ -1,7 +1,8 @@
 #include "client_data_fixture.h"
 
 #include "datagen/data_set.h"
-#include "shell/components.h"
+#include "files/components.h"
+#include "render/components.h"
 
 void ClientDataFixture::SetUp() {
   folder_ = std::make_unique<TempGameFolder>();

@@ -11,7 +11,7 @@
 #include "render/shape_manager.h"
 #include "render/tiny_font.h"
 #include "render/video_system.h"
-#include "shell/components.h"
+#include "render/components.h"
 #include "support/client_harness.h"
 
 namespace {

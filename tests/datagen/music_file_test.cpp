@@ -15,7 +15,7 @@
 #include "../support/temp_game_folder.h"
 #include "files/file_manager.h"
 #include "render/record_file.h"
-#include "shell/components.h"
+#include "files/components.h"
 
 namespace {
 

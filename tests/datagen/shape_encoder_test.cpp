@@ -8,7 +8,6 @@
 
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
-#include "shell/components.h"
 
 namespace {
 

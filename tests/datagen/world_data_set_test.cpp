@@ -22,7 +22,7 @@
 #include "files/format_constants.h"
 #include "files/keyed_record.h"
 #include "files/storage_module.h"
-#include "shell/components.h"
+#include "files/components.h"
 
 // The server's data set is written once into a temporary folder; each test installs the client's
 // file manager and reads it back with the small readers below.

@@ -14,7 +14,7 @@
 
 #include "files/file_manager.h"
 #include "platform/headless_platform.h"
-#include "shell/components.h"
+#include "files/components.h"
 
 class FilesTest : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include "gui/hyper_link_button.h"
 #include "gui/shape_button.h"
 #include "gui_fixture.h"
-#include "shell/components.h"
+#include "gui/components.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "gui/text_input_gump.h"
 #include "gui_fixture.h"
 #include "platform/virtual_keys.h"
+#include "gui/components.h"
 #include "shell/components.h"
 #include "shell/secure_data_manager.h"
 
@@ -123,7 +124,7 @@ TEST_F(DialogTest, KeysAnswerTheMessageBox) {
   for (const AnswerCase& c : cases) {
     host.messageBoxAnswers.clear();
     gGuiEventDispatcher->SendEvent(MakeCommand(nullptr, nullptr, 99, 0));
-    auto* box = new MessageBoxGump("Sure?", c.mode, 1);
+    auto* box = new MessageBoxGump("Sure?", c.mode, 1, &host);
     host.steps.push_back(KeyStep(c.vk));
     if (c.result < 0) host.steps.push_back([box] { box->CloseGump(); });
     const intptr_t result = gGuiEventDispatcher->RunModal(box);
@@ -178,8 +179,7 @@ TEST_F(DialogTest, ASecondMessageBoxReplacesTheFirst) {
   second->CloseGump();
 }
 
-TEST_F(DialogTest, WithoutAHostTheAnswerIsTracedNotSent) {
-  gGuiHost = nullptr;
+TEST_F(DialogTest, WithoutAListenerTheAnswerIsTracedNotSent) {
   auto* box = new MessageBoxGump("Sure?", MessageBoxGump::kModeYesNo, 1);
   Key('Y');
   Pass();
@@ -275,7 +275,7 @@ TEST_F(DialogTest, TextPromptDrawsItsPromptLines) {
 // ---- "Select Amount:" panel
 
 TEST_F(DialogTest, AmountPanelLayoutAndFlags) {
-  auto* panel = new RangeGump(120, 30);
+  auto* panel = new RangeGump(120, 30, &host);
   EXPECT_EQ(RangeGump::Current(), panel);
   EXPECT_EQ(panel->Width(), 256);
   EXPECT_EQ(panel->rect.left, (639 - 256) / 2);
@@ -302,7 +302,7 @@ TEST_F(DialogTest, AmountPanelLayoutAndFlags) {
 }
 
 TEST_F(DialogTest, AmountPanelTypingMovesTheSliderAndEnterAnswersUnclamped) {
-  auto* panel = new RangeGump(120, 30);
+  auto* panel = new RangeGump(120, 30, &host);
   Key('5', '5');
   Pass();
   EXPECT_EQ(panel->amount.Get(), 305);
@@ -314,7 +314,7 @@ TEST_F(DialogTest, AmountPanelTypingMovesTheSliderAndEnterAnswersUnclamped) {
 }
 
 TEST_F(DialogTest, AmountPanelSliderWritesTheFieldAndOkAnswers) {
-  auto* panel = new RangeGump(120, 1);
+  auto* panel = new RangeGump(120, 1, &host);
   const int x = panel->rect.left + 16;
   const int y = panel->rect.top + 28;
   Click(x + 5, y + 5);  // the left arrow: down to 0, shown as an empty field
@@ -331,7 +331,7 @@ TEST_F(DialogTest, AmountPanelSliderWritesTheFieldAndOkAnswers) {
 }
 
 TEST_F(DialogTest, AmountPanelWithMaximumZeroShowsTheAmountAndNoThumb) {
-  auto* panel = new RangeGump(0, 7);
+  auto* panel = new RangeGump(0, 7, &host);
   EXPECT_EQ(panel->Slider()->thumb->hidden, 1);
   EXPECT_STREQ(GetPromptText(panel), "7");
   DrawFrame();
@@ -344,7 +344,7 @@ TEST_F(DialogTest, AmountPanelWithMaximumZeroShowsTheAmountAndNoThumb) {
 }
 
 TEST_F(DialogTest, TabInTheAmountFieldKeepsTheAmountItShows) {
-  auto* panel = new RangeGump(120, 30);
+  auto* panel = new RangeGump(120, 30, &host);
   Key(VK_TAB, 9);
   Pass();
   EXPECT_EQ(panel->amount.Get(), 30);
@@ -357,8 +357,8 @@ TEST_F(DialogTest, TabInTheAmountFieldKeepsTheAmountItShows) {
 }
 
 TEST_F(DialogTest, ASecondAmountPanelReplacesTheFirstUnanswered) {
-  new RangeGump(10, 5);
-  auto* second = new RangeGump(20, 6);
+  new RangeGump(10, 5, &host);
+  auto* second = new RangeGump(20, 6, &host);
   EXPECT_EQ(RangeGump::Current(), second);
   ASSERT_EQ(gGuiEventDispatcher->StackCount(), 2);  // the first panel is gone
   EXPECT_EQ(gGuiEventDispatcher->StackEntry(0), below);

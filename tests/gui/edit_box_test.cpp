@@ -8,7 +8,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui_fixture.h"
 #include "platform/virtual_keys.h"
-#include "shell/components.h"
+#include "gui/components.h"
 
 namespace {
 

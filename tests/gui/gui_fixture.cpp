@@ -8,8 +8,10 @@
 #include "gui/mouse_device.h"
 #include "render/frame_buffer.h"
 #include "render/primitives.h"
+#include "gui/components.h"
+#include "render/components.h"
 #include "shell/components.h"
-#include "shell/mouse_event.h"
+#include "gui/mouse_event.h"
 #include "shell/secure_data_manager.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/base_gump.h"
+#include "gui/dialog_answer_listener.h"
 #include "gui/gui_host.h"
 #include "platform/headless_platform.h"
 #include "render/shape_manager.h"
@@ -43,13 +44,13 @@ std::vector<uint8_t> SolidFrame(int width, int height, uint8_t colour, int hotX 
 // The same, or a wholly transparent frame of that size when opaque is false.
 std::vector<uint8_t> BlockFrame(int width, int height, uint8_t colour, int hotX, int hotY, bool opaque);
 
-class RecordingHost : public GuiHost {
+class RecordingHost : public GuiHost, public DialogAnswerListener {
 public:
   void RunModalFrame() override;
   void SetDialogOpen(bool open) override { dialogOpen = open; }
   void SetGameKeys(bool enabled) override { gameKeys = enabled; }
-  void SendMessageBoxAnswer(uint8_t value) override { messageBoxAnswers.push_back(value); }
-  void SendAmountAnswer(int32_t amount) override { amountAnswers.push_back(amount); }
+  void OnMessageBoxAnswer(uint8_t value) override { messageBoxAnswers.push_back(value); }
+  void OnAmountAnswer(int32_t amount) override { amountAnswers.push_back(amount); }
   BaseGump* InGameScreen() override { return inGameScreen; }
   bool IsDraggingItem() override { return draggingItem; }
   bool ViewTileHasObject(int32_t column, int32_t row) override;

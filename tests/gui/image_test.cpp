@@ -7,7 +7,6 @@
 
 #include "gui_fixture.h"
 #include "render/tile_blit.h"
-#include "shell/components.h"
 
 namespace {
 
@@ -24,13 +23,10 @@ protected:
       tiles[static_cast<size_t>(n) * kTilePixels] = kTileTransparent;
     }
     gTileImages = TileImageTable{tiles.data(), kTiles, kTilePixels, 0};
-    // The tile manager is only tested for presence here.
-    gTileManager = reinterpret_cast<TileManager*>(&tiles);
     host.types[10] = {false, 3};
     host.types[11] = {true, 42};
   }
   void TearDown() override {
-    gTileManager = nullptr;
     gTileImages = TileImageTable{};
     GuiTest::TearDown();
   }
@@ -66,7 +62,8 @@ TEST_F(ImageTest, DrawsOnlyWhenTheWholeTileIsOnTheFrame) {
     DrawImage(image, c.x, c.y);
     EXPECT_EQ(CountColour(103, 0, 0, 639, 479) > 0, c.drawn) << c.x << "," << c.y;
   }
-  gTileManager = nullptr;
+  // Without the tile manager's table nothing is drawn.
+  gTileImages = TileImageTable{};
   DrawImage(image, 10, 10);
   EXPECT_EQ(CountColour(103, 0, 0, 639, 479), 0);
 }

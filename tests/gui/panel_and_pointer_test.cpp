@@ -6,7 +6,7 @@
 #include "gui/mouse_device.h"
 #include "gui/panel_gump.h"
 #include "gui_fixture.h"
-#include "shell/components.h"
+#include "gui/components.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/scroll_button.h"
 #include "gui_fixture.h"
-#include "shell/components.h"
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include "platform/headless_platform.h"
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
-#include "shell/components.h"
+#include "files/components.h"
+#include "render/components.h"
 
 namespace render_test {
 

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/format_constants.h"
-#include "net/wire_constants.h"
+#include "shell/generator_constants.h"
 #include "platform/headless_platform.h"
 #include "shell/base_system.h"
 #include "support/headless_test.h"
@@ -57,7 +56,7 @@ TEST_F(ServicesTest, RandomFollowsTheLinearCongruentialFormula) {
   SetSeed(12345);
   uint32_t state = 12345;
   for (uint32_t n : {1u, 2u, 7u, 256u, 65536u, 0xFFFFFFFFu}) {
-    state = state * kScramblerMultiplier + 1u;
+    state = state * kGeneratorMultiplier + 1u;
     EXPECT_EQ(Random(n), (state >> 16) % n) << "n = " << n;
     EXPECT_EQ(GetSeed(), state);
   }
@@ -68,7 +67,7 @@ TEST_F(ServicesTest, RandomOfOneIsZeroButStillAdvances) {
   EXPECT_EQ(before, kRandomStartValue);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Random(1), 0u);
   uint32_t expected = before;
-  for (int i = 0; i < 5; ++i) expected = expected * kScramblerMultiplier + 1u;
+  for (int i = 0; i < 5; ++i) expected = expected * kGeneratorMultiplier + 1u;
   EXPECT_EQ(GetSeed(), expected);
 }
 

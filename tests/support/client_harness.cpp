@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/app/entry.h"
+#include "app/entry.h"
 #include "shell/base_system.h"
-#include "shell/components.h"
+#include "app/components.h"
 #include "shell/system_services.h"
 
 namespace {

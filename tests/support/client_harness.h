@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless_platform.h"
-#include "shell/app/morvane_client.h"
+#include "app/morvane_client.h"
 #include "support/temp_game_folder.h"
 
 class ClientHarness {

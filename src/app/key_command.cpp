@@ -1,4 +1,4 @@
-#include "shell/key_command.h"
+#include "app/key_command.h"
 
 #include <array>
 #include <cstddef>

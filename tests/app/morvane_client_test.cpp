@@ -1,4 +1,4 @@
-#include "shell/app/morvane_client.h"
+#include "app/morvane_client.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,11 +16,16 @@
 #include "gui/mouse_device.h"
 #include "platform/virtual_keys.h"
 #include "render/video_system.h"
-#include "shell/app/client_hooks.h"
+#include "app/client_hooks.h"
+#include "app/components.h"
+#include "files/components.h"
+#include "gui/components.h"
+#include "net/components.h"
+#include "render/components.h"
 #include "shell/components.h"
-#include "shell/key_command.h"
+#include "app/key_command.h"
 #include "shell/system_services.h"
-#include "shell/tcp_ip_handler.h"
+#include "net/tcp_ip_handler.h"
 #include "support/client_harness.h"
 
 namespace {

@@ -1,16 +1,14 @@
-#include "shell/app/entry.h"
+#include "app/entry.h"
 
 #include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/app/morvane_client.h"
-#include "shell/components.h"
+#include "app/morvane_client.h"
+#include "app/components.h"
 #include "shell/system_services.h"
 
 namespace {
-
-constexpr char kLogFileName[] = "Morvane.log";
 
 std::string JoinArguments(int argc, char** argv) {
   std::string line;

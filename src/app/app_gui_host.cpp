@@ -1,7 +1,8 @@
-#include "shell/app/app_gui_host.h"
+#include "app/app_gui_host.h"
 
-#include "shell/app/client_hooks.h"
-#include "shell/app/morvane_client.h"
+#include "app/client_hooks.h"
+#include "app/morvane_client.h"
+#include "app/components.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 

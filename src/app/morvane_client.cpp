@@ -1,4 +1,4 @@
-#include "shell/app/morvane_client.h"
+#include "app/morvane_client.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,15 +17,19 @@
 #include "render/shape_manager.h"
 #include "render/tiny_font.h"
 #include "render/video_system.h"
-#include "shell/app/app_gui_host.h"
-#include "shell/app/client_hooks.h"
+#include "app/app_gui_host.h"
+#include "app/client_hooks.h"
+#include "files/components.h"
+#include "gui/components.h"
+#include "net/components.h"
+#include "render/components.h"
 #include "shell/components.h"
 #include "shell/decimal_value.h"
-#include "shell/key_command.h"
-#include "shell/mouse_event.h"
+#include "app/key_command.h"
+#include "gui/mouse_event.h"
 #include "shell/secure_data_manager.h"
 #include "shell/system_services.h"
-#include "shell/tcp_ip_handler.h"
+#include "net/tcp_ip_handler.h"
 
 int32_t gToggle800x600 = 0;
 
@@ -226,11 +230,8 @@ void CMorvaneClient::CloseActiveGump() {
 }
 
 void CMorvaneClient::Shutdown() {
-  if (gClientServices != nullptr) {
-    CloseActiveGump();
-    UninstallGameComponents();
-    UninstallClientComponents();
-  }
+  // A client still connected leaves the server first; the connection component joins the client
+  // components with the network link, and until then nothing is connected here.
   if (gVideoSystem != nullptr) gVideoSystem->LeaveMode();
 
   Trace("Morvane Client Shutdown Sequence.");

@@ -11,8 +11,6 @@ public:
   void SetGameKeys(bool enabled) override;
 
   void SetDialogOpen(bool) override {}
-  void SendMessageBoxAnswer(uint8_t) override {}
-  void SendAmountAnswer(int32_t) override {}
   BaseGump* InGameScreen() override { return nullptr; }
   bool IsDraggingItem() override { return false; }
   bool ViewTileHasObject(int32_t, int32_t) override { return false; }

@@ -1,3 +1,3 @@
-#include "shell/app/client_hooks.h"
+#include "app/client_hooks.h"
 
 ClientHooks* gClientHooks = nullptr;

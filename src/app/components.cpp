@@ -1,0 +1,3 @@
+#include "app/components.h"
+
+CMorvaneClient* gApp = nullptr;

@@ -1,0 +1,4 @@
+#include "files/components.h"
+
+FileManager* gFileManager = nullptr;
+FileCrcChecker* gFileCrcChecker = nullptr;

@@ -1,0 +1,8 @@
+#pragma once
+// The component pointers of the files layer (see shell/components.h for the registry's rules).
+
+class FileManager;
+class FileCrcChecker;
+
+extern FileManager* gFileManager;
+extern FileCrcChecker* gFileCrcChecker;

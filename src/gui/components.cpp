@@ -1,0 +1,4 @@
+#include "gui/components.h"
+
+MouseDevice* gMouseDevice = nullptr;
+GuiEventDispatcher* gGuiEventDispatcher = nullptr;

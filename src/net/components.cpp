@@ -1,0 +1,3 @@
+#include "net/components.h"
+
+TcpIpHandler* gTcpIpHandler = nullptr;
