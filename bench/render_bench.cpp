@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/shape_frame.h"
 #include "platform/expand_frame.h"
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
@@ -41,37 +42,13 @@ std::vector<uint8_t> SpritePixels() {
   return pixels;
 }
 
-void AppendInt(std::vector<uint8_t>& bytes, int32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
-}
-
-// The same sprite encoded as a shape frame: per row, (skip, count, pixels) pairs and 255.
+// The same sprite encoded as a shape frame, the key colour transparent.
 std::vector<uint8_t> EncodeFrame(const std::vector<uint8_t>& pixels) {
-  std::vector<uint8_t> frame;
-  AppendInt(frame, kSprite);
-  AppendInt(frame, kSprite);
-  AppendInt(frame, 0);
-  AppendInt(frame, 0);
-  const size_t table = frame.size();
-  frame.resize(table + 4 * kSprite);
-  for (int y = 0; y < kSprite; ++y) {
-    const auto offset = static_cast<uint32_t>(frame.size());
-    std::memcpy(&frame[table + 4 * static_cast<size_t>(y)], &offset, 4);
-    int x = 0;
-    while (x < kSprite) {
-      int skip = 0;
-      while (x < kSprite && pixels[static_cast<size_t>(y * kSprite + x)] == kSpriteKey) ++x, ++skip;
-      if (x == kSprite) break;
-      int count = 0;
-      while (x + count < kSprite && pixels[static_cast<size_t>(y * kSprite + x + count)] != kSpriteKey) ++count;
-      frame.push_back(static_cast<uint8_t>(skip));
-      frame.push_back(static_cast<uint8_t>(count));
-      frame.insert(frame.end(), pixels.begin() + y * kSprite + x, pixels.begin() + y * kSprite + x + count);
-      x += count;
-    }
-    frame.push_back(255);
+  std::vector<int16_t> keyed(pixels.begin(), pixels.end());
+  for (int16_t& pixel : keyed) {
+    if (pixel == kSpriteKey) pixel = kShapeClear;
   }
-  return frame;
+  return EncodeShapeFrame(kSprite, kSprite, 0, 0, keyed.data());
 }
 
 SDL_Surface* Surface8(int width, int height) {

@@ -1,7 +1,7 @@
 #pragma once
 // The application's side of the GUI framework's host: the modal frame and the game-keys flag.
 // The world and network layers derive from it and answer for their parts (the dialog-open flag,
-// the dialog answers to the server, the in-game screen, types and animations); until then those
+// the dialog answers to the server, the in-game screen); until then those
 // answer "nothing there" and no answer leaves for the server.
 #include "gui/gui_host.h"
 
@@ -14,8 +14,4 @@ public:
   BaseGump* InGameScreen() override { return nullptr; }
   bool IsDraggingItem() override { return false; }
   bool ViewTileHasObject(int32_t, int32_t) override { return false; }
-  bool TypeFigure(int32_t, bool&, int32_t&) override { return false; }
-  int32_t CreateAnimationInstance(int32_t) override { return 0; }
-  void ReleaseAnimationInstance(int32_t) override {}
-  int32_t AnimationInstanceTile(int32_t) override { return 0; }
 };

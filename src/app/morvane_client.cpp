@@ -5,31 +5,43 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/app_gui_host.h"
+#include "app/client_hooks.h"
+#include "app/components.h"
+#include "audio/components.h"
+#include "audio/music_manager.h"
+#include "files/components.h"
 #include "files/data_file_path.h"
 #include "files/file_crc_checker.h"
 #include "files/file_manager.h"
 #include "files/settings.h"
 #include "gui/base_gump.h"
+#include "gui/components.h"
 #include "gui/gui_event_dispatcher.h"
+#include "gui/message_box_gump.h"
 #include "gui/mouse_device.h"
+#include "gui/mouse_event.h"
+#include "net/client_services.h"
+#include "net/components.h"
+#include "net/connection_hooks.h"
+#include "net/handlers/dispatch_table.h"
+#include "net/tcp_ip_handler.h"
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
+#include "render/components.h"
 #include "render/shape_manager.h"
 #include "render/tiny_font.h"
 #include "render/video_system.h"
-#include "app/app_gui_host.h"
-#include "app/client_hooks.h"
-#include "files/components.h"
-#include "gui/components.h"
-#include "net/components.h"
-#include "render/components.h"
+#include "screens/application_link.h"
+#include "screens/key_command.h"
+#include "screens/screens_client_hooks.h"
+#include "screens/screens_gui_host.h"
 #include "shell/components.h"
 #include "shell/decimal_value.h"
-#include "app/key_command.h"
-#include "gui/mouse_event.h"
 #include "shell/secure_data_manager.h"
 #include "shell/system_services.h"
-#include "net/tcp_ip_handler.h"
+#include "world/components.h"
+#include "world/game_components.h"
 
 int32_t gToggle800x600 = 0;
 
@@ -45,6 +57,89 @@ constexpr uint32_t kLastCommandKey = 116;
 
 // The GUI's host while no layer above installs its own.
 AppGuiHost gAppGuiHost;
+
+// One game component of the install and uninstall sequences with the label its trace line shows.
+struct GameComponentStep {
+  const char* label;
+  GameComponent component;
+};
+
+// What the connection reaches above the link: the dispatch table, the launch console, the modal
+// message box, the in-game screen and this application's component groups and quit flag.
+class AppConnectionHooks : public ConnectionHooks {
+public:
+  DispatchStep DispatchMessage(uint8_t type, PacketStream& link) override { return ::DispatchMessage(type, link); }
+  void AppendConnectText(const char* text) override {
+    if (gClientHooks != nullptr) gClientHooks->AppendLaunchConsole(text);
+  }
+  void ShowMessage(const char* text) override {
+    if (gGuiEventDispatcher == nullptr) return;
+    gGuiEventDispatcher->RunModal(new MessageBoxGump(text, MessageBoxGump::kModeOk, 0));
+  }
+  // The in-game screen steps its own input through the world step until it has a hook here.
+  void StepInGameInput() override {}
+  bool LeaveWorld() override {
+    BaseGump* screen = gGuiHost != nullptr ? gGuiHost->InGameScreen() : nullptr;
+    if (screen == nullptr || gApp == nullptr) return false;
+    screen->CloseGump();
+    gApp->UninstallGameComponents();
+    gApp->UninstallClientComponents();
+    return true;
+  }
+  void SetQuitFlag() override {
+    if (gApp != nullptr) gApp->quit = 1;
+  }
+};
+AppConnectionHooks gAppConnectionHooks;
+
+// The GUI's host once the screens run: the connection's flag and the world's figures on top of
+// the application's modal frame and game keys.
+ScreensGuiHost gScreensGuiHost(&gAppGuiHost);
+
+// The main loop's hooks, answered by the screens.
+class AppClientHooks : public ClientHooks {
+public:
+  void CreateTitleScreen() override { screens.CreateTitleScreen(); }
+  bool TitleScreenExists() override { return screens.TitleScreenExists(); }
+  void AdvanceTitleScreen() override { screens.AdvanceTitleScreen(); }
+  void StepWorld(float delta) override { screens.StepWorld(delta); }
+  void StepAnimations(float delta) override { screens.StepAnimations(delta); }
+  void DrawWorldOverlays() override {}
+  void TakeScreenshot() override {}
+  void ChatHistory(bool) override {}
+  void AppendLaunchConsole(const char* text) override { screens.AppendLaunchConsole(text); }
+
+private:
+  ScreensClientHooks screens;
+};
+AppClientHooks gAppClientHooks;
+
+// What the screens and the login messages reach of the application object.
+class AppApplicationLink : public ApplicationLink {
+public:
+  std::string_view CharacterName() override { return gApp != nullptr ? gApp->characterName : std::string_view(); }
+  void SetCharacterName(std::string_view name) override {
+    if (gApp != nullptr) gApp->characterName.assign(name);
+  }
+  std::string_view ServerName() override { return gApp != nullptr ? gApp->ServerName() : std::string_view(); }
+  void SetServerName(std::string_view name) override {
+    if (gApp != nullptr) gApp->SetServerName(name);
+  }
+  void PlayTitleSong() override {
+    if (gSettings.musicOn != 0 && gMusicManager != nullptr) gMusicManager->PlayByName("TITLE", true);
+  }
+  void Quit() override {
+    if (gApp != nullptr) gApp->quit = 1;
+  }
+  void InstallGameComponents() override {
+    if (gApp != nullptr) gApp->InstallGameComponents();
+  }
+  bool GameComponentsInstalled() override { return gObjectTypeManager != nullptr; }
+  void UninstallClientComponents() override {
+    if (gApp != nullptr) gApp->UninstallClientComponents();
+  }
+};
+AppApplicationLink gAppApplicationLink;
 
 // Copies the next space-separated value of text from position into field (cut to fit).
 void NextValue(std::string_view text, size_t& position, char* field, size_t fieldSize) {
@@ -74,6 +169,18 @@ MouseEvent MakeMouseEvent(uint8_t kind, const WindowMessage& message, int32_t pr
   event.ctrlHeld = (message.wParam & kMouseCtrlHeld) != 0;
   event.reserved = 0;
   return event;
+}
+
+void InstallMusicManager() {
+  TraceLabel("Music Manager");
+  gMusicManager = new MusicManager();
+  if (!gMusicManager->Enabled()) {
+    // Without a sound device or a synthesiser the client goes on silent, and says why once.
+    if (gPlatform != nullptr) gPlatform->SystemMessageBox(kMusicErrorTitle, kMusicErrorText);
+    gSettings.musicOn = 0;
+    return;
+  }
+  gMusicManager->SetVolume(MusicVolumeFromSetting(gSettings.musicVolume));
 }
 
 template <typename T>
@@ -194,7 +301,7 @@ bool CMorvaneClient::Init() {
   gFileCrcChecker = new FileCrcChecker();
 
   ReadSettings();
-  if (gSettings.musicOn != 0) TraceLabel("Music Manager");
+  if (gSettings.musicOn != 0) InstallMusicManager();
 
   TraceLabel("Secure Data Manager");
   gSecureDataManager = new SecureDataManager();
@@ -206,9 +313,15 @@ bool CMorvaneClient::Init() {
   TraceLabel("GUI Event Dispatcher");
   gGuiEventDispatcher = new GuiEventDispatcher();
   gGuiEventDispatcher->SetKeyDownTable(keyDown.data());
-  if (gGuiHost == nullptr) gGuiHost = &gAppGuiHost;
+  if (gGuiHost == nullptr) gGuiHost = &gScreensGuiHost;
+  if (gClientHooks == nullptr) gClientHooks = &gAppClientHooks;
+  if (gApplicationLink == nullptr) gApplicationLink = &gAppApplicationLink;
 
   InstallClientComponents();
+  if (gMusicManager != nullptr) {
+    gMusicManager->LoadSongs(DataFilePath("Music"));
+    gMusicManager->SetVolume(MusicVolumeFromSetting(gSettings.musicVolume));
+  }
 
   SetVideoModeFromSettings();
   if (gVideoSystem != nullptr) {
@@ -230,8 +343,13 @@ void CMorvaneClient::CloseActiveGump() {
 }
 
 void CMorvaneClient::Shutdown() {
-  // A client still connected leaves the server first; the connection component joins the client
-  // components with the network link, and until then nothing is connected here.
+  // A client still connected leaves the server first: its windows go, then the game and client
+  // components with the connection.
+  if (gClientServices != nullptr) {
+    CloseActiveGump();
+    UninstallGameComponents();
+    UninstallClientComponents();
+  }
   if (gVideoSystem != nullptr) gVideoSystem->LeaveMode();
 
   Trace("Morvane Client Shutdown Sequence.");
@@ -240,7 +358,7 @@ void CMorvaneClient::Shutdown() {
   CloseActiveGump();
   Destroy(gGuiEventDispatcher);
   // Gumps closed by the dispatcher's destruction still reach the host, so it goes after it.
-  if (gGuiHost == &gAppGuiHost) gGuiHost = nullptr;
+  if (gGuiHost == &gAppGuiHost || gGuiHost == &gScreensGuiHost) gGuiHost = nullptr;
   TraceLabel("Mouse Device");
   Destroy(gMouseDevice);
   TraceLabel("Shape Manager");
@@ -257,6 +375,7 @@ void CMorvaneClient::Shutdown() {
   Trace("\nUnInstalling System Components...");
   if (gFileManager != nullptr) gFileManager->CloseAll();
   TraceLabel("Music System");
+  Destroy(gMusicManager);
   TraceLabel("File System");
   Destroy(gFileManager);
   TraceLabel("System Timer");
@@ -281,12 +400,18 @@ void CMorvaneClient::InstallClientComponents() {
   TraceLabel("Camera");
   TraceLabel("Chat Log");
   TraceLabel("Client Services");
+  gClientServices = new ClientServices();
+  gClientServices->SetServerAddress(serverHost.data(), static_cast<uint16_t>(serverPort));
+  gClientServices->SetLoginIdentity(loginTicket.data(), machineIdentifier.data());
+  InstallDispatchTable();
+  gConnectionHooks = &gAppConnectionHooks;
   Trace("\nLaunching Morvane Client.");
   if (gSystemTimer != nullptr) gSystemTimer->Reset();
 }
 
 void CMorvaneClient::UninstallClientComponents() {
   TraceLabel("Client Services");
+  Destroy(gClientServices);
   TraceLabel("Chat Log");
   TraceLabel("Camera");
   TraceLabel("TCP/IP Handler");
@@ -295,10 +420,18 @@ void CMorvaneClient::UninstallClientComponents() {
 }
 
 void CMorvaneClient::InstallGameComponents() {
-  static constexpr std::array<const char*, 10> kLabels = {
-      "Particle Manager", "Projectile Manager", "Tile Manager",   "Skill Manager",       "Chunk Database",
-      "Morvane Maps",     "Animation System",   "Effects System", "Object Type Manager", "Name Cache",
-  };
+  static constexpr std::array<GameComponentStep, 10> kSteps = {{
+      {"Particle Manager", GameComponent::kParticleManager},
+      {"Projectile Manager", GameComponent::kProjectileManager},
+      {"Tile Manager", GameComponent::kTileManager},
+      {"Skill Manager", GameComponent::kSkillManager},
+      {"Chunk Database", GameComponent::kChunkDatabase},
+      {"Morvane Maps", GameComponent::kWorldMaps},
+      {"Animation System", GameComponent::kAnimationSystem},
+      {"Effects System", GameComponent::kEffectsSystem},
+      {"Object Type Manager", GameComponent::kObjectTypeManager},
+      {"Name Cache", GameComponent::kNameCache},
+  }};
   auto console = [this](const char* text) {
     if (gClientHooks != nullptr) gClientHooks->AppendLaunchConsole(text);
     Frame();
@@ -306,21 +439,33 @@ void CMorvaneClient::InstallGameComponents() {
   console("\n");
   console("\nInstalling Game Components...\n");
   Trace("\nInstalling Game Components...");
-  for (const char* label : kLabels) {
+  for (const GameComponentStep& step : kSteps) {
     char line[64];
-    std::snprintf(line, sizeof(line), "INIT: %s\n", label);
+    std::snprintf(line, sizeof(line), "INIT: %s\n", step.label);
     console(line);
-    TraceLabel(label);
+    TraceLabel(step.label);
+    InstallGameComponent(step.component);
   }
   if (gSystemTimer != nullptr) gSystemTimer->Reset();
 }
 
 void CMorvaneClient::UninstallGameComponents() {
-  static constexpr std::array<const char*, 10> kLabels = {
-      "NameCache",      "Particle Manager", "Projectile Manager", "Tile Manager",   "Skill Manager",
-      "Chunk Database", "Morvane Maps",     "Animation System",   "Effects System", "Object Database Manager",
-  };
-  for (const char* label : kLabels) TraceLabel(label);
+  static constexpr std::array<GameComponentStep, 10> kSteps = {{
+      {"NameCache", GameComponent::kNameCache},
+      {"Particle Manager", GameComponent::kParticleManager},
+      {"Projectile Manager", GameComponent::kProjectileManager},
+      {"Tile Manager", GameComponent::kTileManager},
+      {"Skill Manager", GameComponent::kSkillManager},
+      {"Chunk Database", GameComponent::kChunkDatabase},
+      {"Morvane Maps", GameComponent::kWorldMaps},
+      {"Animation System", GameComponent::kAnimationSystem},
+      {"Effects System", GameComponent::kEffectsSystem},
+      {"Object Database Manager", GameComponent::kObjectTypeManager},
+  }};
+  for (const GameComponentStep& step : kSteps) {
+    TraceLabel(step.label);
+    UninstallGameComponent(step.component);
+  }
 }
 
 void CMorvaneClient::SetServerName(std::string_view name) {
@@ -365,7 +510,12 @@ void CMorvaneClient::MainLoopPass() {
     }
   }
   if (gGuiEventDispatcher != nullptr) gGuiEventDispatcher->ProcessEvents();
-  if (gClientHooks != nullptr) gClientHooks->StepWorld(delta);
+  // The world step runs the network update; before the screens install it, the network runs alone.
+  if (gClientHooks != nullptr) {
+    gClientHooks->StepWorld(delta);
+  } else if (gClientServices != nullptr) {
+    gClientServices->NetworkUpdate(delta);
+  }
   if (renderEnabled != 0) {
     Frame();
     if (gVideoSystem == nullptr || !gVideoSystem->IsFullScreen()) gPlatform->Sleep(kWindowedIdleMs);
@@ -375,6 +525,7 @@ void CMorvaneClient::MainLoopPass() {
 }
 
 void CMorvaneClient::Frame() {
+  if (gMusicManager != nullptr) gMusicManager->Update();
   if (gVideoSystem != nullptr) {
     gVideoSystem->Clear(0);
     if (gVideoSystem->Lock()) {
@@ -482,6 +633,7 @@ void CMorvaneClient::SystemKeyDown(uint32_t virtualKey, int64_t keyData) {
   if (virtualKey == VK_RETURN) {
     ToggleFullScreen();
   } else if (virtualKey == VK_A + ('X' - 'A')) {
+    if (gMusicManager != nullptr) gMusicManager->Stop(false);
     quit = 1;
   }
 }

@@ -1,5 +1,6 @@
 #include "files/data_file_path.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -34,6 +35,17 @@ void ShowMissingFile(std::string_view logicalName) {
 }
 
 }  // namespace
+
+void ReportUnusableDataFile(std::string_view path) {
+  const auto length = static_cast<int>(std::min<size_t>(path.size(), 96));
+  Trace("Data file \"%.*s\" is missing or damaged", length, path.data());
+  std::array<char, 256> text{};
+  std::snprintf(text.data(), text.size(),
+                "The data file '%.*s' is missing or damaged.\n\n"
+                "'morvane-data --out <game folder>' writes a fresh data set.",
+                length, path.data());
+  if (gPlatform) gPlatform->SystemMessageBox("FILE ERROR!", text.data());
+}
 
 std::string NumberedFileName(int n) {
   return NumberedName("File", n);

@@ -9,6 +9,9 @@
 std::string DataFilePath(std::string_view logicalName);
 // "Data/<data-set folder>/<fileName>"; empty while the data-set folder is unset (refused).
 std::string DataSetPath(std::string_view fileName);
+// For a data file the client cannot start usefully without (the palette, the shapes): a trace line
+// naming it and a message box saying which file it is and how a fresh data set is written.
+void ReportUnusableDataFile(std::string_view path);
 // "File" followed by n in at least two digits.
 std::string NumberedFileName(int n);
 

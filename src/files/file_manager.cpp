@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files/regular_file.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -92,12 +93,11 @@ int FileManager::Open(std::string_view path, int mode) {
     if (!path.empty()) Trace("FileManager - path of %zu bytes refused", path.size());
     return kNoFile;
   }
-  int descriptor = ::open(name.data(), flags | O_CLOEXEC, 0644);
-  if (descriptor < 0) return kNoFile;
-  // Folders and devices are not data files: reading them would only fail later or block.
-  struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(descriptor);
+  // Folders, pipes and devices are not data files: opening or reading them would block or fail later.
+  OpenOutcome outcome = OpenOutcome::kOpened;
+  int descriptor = OpenRegularFile(name.data(), flags, &outcome);
+  if (descriptor < 0) {
+    if (outcome == OpenOutcome::kNotRegular) Trace("FileManager - \"%s\" is not an ordinary file", name.data());
     return kNoFile;
   }
   slots_[free].descriptor = descriptor;

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "files/file_manager.h"
 #include "files/components.h"
+#include "files/file_manager.h"
 #include "shell/system_services.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-
 // Every byte of the tile table file is XORed with this value.
 constexpr uint8_t kTileTableXor = 0xA5;
 

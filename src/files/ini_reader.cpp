@@ -1,9 +1,8 @@
 #include "files/ini_reader.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "files/regular_file.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -12,30 +11,46 @@ bool IsSeparator(char c) {
   return c == '\n' || c == '\r' || c == '\t' || c == ' ' || c == '=';
 }
 
-// Settings files are a few hundred bytes; anything far larger is not one.
-constexpr long kMaxFileSize = 1 << 20;
+bool IsControlByte(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// Whether any of the characters in text[from, to) ends a line.
+bool HasLineEnd(const std::string& text, size_t from, size_t to) {
+  for (size_t i = from; i < to && i < text.size(); ++i) {
+    if (text[i] == '\n' || text[i] == '\r') return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 bool IniReader::Load(std::string_view path) {
-  std::string name(path);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
-  if (!file) return false;
+  const std::string name(path);
   std::string text;
-  std::array<char, 4096> block{};
-  size_t got = 0;
-  while ((got = std::fread(block.data(), 1, block.size(), file.get())) > 0) {
-    if (text.size() + got > static_cast<size_t>(kMaxFileSize)) {
-      Trace("IniReader - %s is larger than %ld bytes", name.c_str(), kMaxFileSize);
-      return false;
-    }
-    text.append(block.data(), got);
+  report_ = LoadReport{};
+  const OpenOutcome outcome = ReadFileStart(name, kMaxFileSize, text, report_.cut);
+  report_.present = outcome != OpenOutcome::kMissing;
+  if (outcome != OpenOutcome::kOpened) {
+    if (report_.present) Trace("IniReader - %s cannot be read", name.c_str());
+    LoadText({});
+    return false;
   }
-  if (std::ferror(file.get())) return false;
+  report_.read = true;
+  if (report_.cut) Trace("IniReader - %s is larger than %zu bytes: the rest is not read", name.c_str(), kMaxFileSize);
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0) {
+      c = ' ';
+      ++report_.zeroBytes;
+    } else if (IsControlByte(byte)) {
+      ++report_.controlBytes;
+    }
+  }
+  if (report_.zeroBytes > 0) Trace("IniReader - %s holds %zu zero bytes, read as spaces", name.c_str(), report_.zeroBytes);
+  if (report_.controlBytes > 0) {
+    Trace("IniReader - %s holds %zu bytes that are not text", name.c_str(), report_.controlBytes);
+  }
   LoadText(text);
   return true;
 }
@@ -47,6 +62,7 @@ void IniReader::LoadText(std::string_view text) {
   sectionName_.clear();
   entryCount_ = 0;
   iteration_ = 0;
+  dropped_ = 0;
 }
 
 bool IniReader::SelectSection(std::string_view name) {
@@ -94,10 +110,13 @@ void IniReader::AddEntry(std::string_view key, std::string_view value) {
   // Entries that do not fit the fixed table are dropped whole, never cut: a cut key could match a
   // different key and a cut number would read as a different number.
   if (key.size() > kMaxKeyLength || value.size() > kMaxValueLength) {
-    Trace("IniReader - entry of [%s] too long, ignored", sectionName_.c_str());
+    ++dropped_;
+    if (!lengthTraced_) Trace("IniReader - an entry of [%s] is too long, ignored", sectionName_.c_str());
+    lengthTraced_ = true;
     return;
   }
   if (entryCount_ >= kMaxEntries) {
+    ++dropped_;
     if (!overflowTraced_)
       Trace("IniReader - more than %d entries in [%s], the rest ignored", kMaxEntries, sectionName_.c_str());
     overflowTraced_ = true;
@@ -113,6 +132,7 @@ void IniReader::AddEntry(std::string_view key, std::string_view value) {
 bool IniReader::NextSection() {
   entryCount_ = 0;
   overflowTraced_ = false;
+  lengthTraced_ = false;
   iteration_ = 0;
   size_t open = text_.find('[', cursor_);
   if (open == std::string::npos) {
@@ -134,7 +154,9 @@ bool IniReader::NextSection() {
     std::string_view key = TakeToken();
     size_t keyEnd = static_cast<size_t>(key.data() - text_.data()) + key.size();
     SkipSeparators();
-    bool onNextLine = text_.find_first_of("\r\n", keyEnd) < cursor_;
+    // Only the separators just skipped are searched: a search to the end of the text for every key
+    // would make a file without line breaks take quadratic time.
+    bool onNextLine = HasLineEnd(text_, keyEnd, cursor_);
     std::string_view value = TakeValue(onNextLine);
     AddEntry(key, value);
   }

@@ -16,10 +16,28 @@ public:
   static constexpr size_t kMaxKeyLength = 63;
   static constexpr size_t kMaxValueLength = 127;
 
-  // Reads the whole file; false when it cannot be read. The cursor starts at its beginning.
+  // Settings files are a few hundred bytes; only this much of a larger file is read.
+  static constexpr size_t kMaxFileSize = 1 << 20;
+
+  // What a Load found beyond plain text, so that a caller can keep a damaged file instead of
+  // replacing it with what little it could read.
+  struct LoadReport {
+    bool present = false;  // something is at the path
+    bool read = false;     // and its text was read
+    bool cut = false;      // only its first kMaxFileSize bytes were read
+    size_t zeroBytes = 0;  // zero bytes, read as spaces
+    size_t controlBytes = 0;  // other bytes no text file holds (kept, but a sign of damage)
+    bool Damaged() const { return present && (!read || cut || zeroBytes > 0 || controlBytes > 0); }
+  };
+
+  // Reads the file (at most kMaxFileSize bytes); false when it cannot be read. The cursor starts at
+  // its beginning. Zero bytes read as spaces, so a damaged comment hides nothing after it.
   bool Load(std::string_view path);
-  // Uses text already in memory (the same parse as a loaded file).
+  const LoadReport& LastLoad() const { return report_; }
+  // Uses text already in memory (the same parse as a loaded file; it ends at its first zero byte).
   void LoadText(std::string_view text);
+  // Entries dropped since the text was loaded because they exceed the fixed limits.
+  int DroppedEntries() const { return dropped_; }
   // Parses sections until one named exactly name; false when the text ends first.
   bool SelectSection(std::string_view name);
   // Drops the current entries and parses the next section; false when no further "[" exists.
@@ -53,4 +71,7 @@ private:
   int entryCount_ = 0;
   int iteration_ = 0;
   bool overflowTraced_ = false;
+  bool lengthTraced_ = false;
+  int dropped_ = 0;
+  LoadReport report_;
 };

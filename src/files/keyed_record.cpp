@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/byte_order.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "shell/system_services.h"
@@ -14,14 +15,13 @@ namespace {
 bool ReadWord(FileStream& stream, uint32_t& value) {
   std::array<uint8_t, 4> bytes{};
   int32_t got = stream.Read(bytes.data(), 4);
-  value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-          (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+  value = ReadLittleWord(bytes.data());
   return got == 4;
 }
 
 bool WriteWord(FileStream& stream, uint32_t value) {
-  std::array<uint8_t, 4> bytes = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                                  static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  std::array<uint8_t, 4> bytes{};
+  WriteLittleInt(bytes.data(), static_cast<int32_t>(value));
   return stream.Write(bytes.data(), 4) == 4;
 }
 
@@ -66,7 +66,7 @@ bool KeyedRecord::ReadKeyedRecord(FileStream& stream) {
   dataSize_ = 0;
   uint32_t count = 0;
   // A cut-off count holds no keys; a count outside 0..255 ends the record right after the count.
-  if (!ReadWord(stream, count) || count >= kMaxKeys) return false;
+  if (!ReadWord(stream, count) || count > static_cast<uint32_t>(kMaxKeys)) return false;
   // Only entries that arrived whole count: an entry the file cut off, and those after it, still
   // hold an earlier record's keys, which must not be found in this one.
   for (uint32_t i = 0; i < count; ++i) {
@@ -121,8 +121,7 @@ bool KeyedRecord::GetString(std::string_view key, char* destination, size_t capa
   if (!entry) return false;
   uint8_t lengthBytes[4] = {};
   if (!CopyNext(*entry, lengthBytes, 4) || capacity == 0) return true;
-  uint32_t length = static_cast<uint32_t>(lengthBytes[0]) | (static_cast<uint32_t>(lengthBytes[1]) << 8) |
-                    (static_cast<uint32_t>(lengthBytes[2]) << 16) | (static_cast<uint32_t>(lengthBytes[3]) << 24);
+  uint32_t length = ReadLittleWord(lengthBytes);
   // The whole text must be in the value; only what fits the destination is kept.
   uint64_t end = static_cast<uint64_t>(readPosition_) + length;
   if (end > static_cast<uint64_t>(entry->offset) + entry->size || end > dataSize_) return true;
@@ -142,7 +141,7 @@ void KeyedRecord::Clear() {
 
 bool KeyedRecord::AddValue(std::string_view key, const void* data, uint32_t size) {
   if (reading_) Clear();
-  if (key.empty() || key.size() > kNameSize || keyCount_ >= kMaxKeys - 1) return false;
+  if (key.empty() || key.size() > kNameSize || keyCount_ >= kMaxKeys) return false;
   if (size > kDataCapacity - dataSize_ || (size > 0 && data == nullptr)) return false;
   KeyEntry& entry = (*keys_)[keyCount_++];
   entry.name.fill(0);
@@ -156,17 +155,15 @@ bool KeyedRecord::AddValue(std::string_view key, const void* data, uint32_t size
 }
 
 bool KeyedRecord::AddInt(std::string_view key, int32_t value) {
-  uint32_t word = static_cast<uint32_t>(value);
-  uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word >> 16),
-                      static_cast<uint8_t>(word >> 24)};
+  uint8_t bytes[4] = {};
+  WriteLittleInt(bytes, value);
   return AddValue(key, bytes, 4);
 }
 
 bool KeyedRecord::AddString(std::string_view key, std::string_view text) {
   if (text.size() > kDataCapacity - 4) return false;
   std::string value(4 + text.size(), '\0');
-  uint32_t length = static_cast<uint32_t>(text.size());
-  for (int i = 0; i < 4; ++i) value[i] = static_cast<char>(length >> (8 * i));
+  WriteLittleInt(reinterpret_cast<uint8_t*>(value.data()), static_cast<int32_t>(text.size()));
   text.copy(value.data() + 4, text.size());
   return AddValue(key, value.data(), static_cast<uint32_t>(value.size()));
 }

@@ -3,6 +3,7 @@
 //   int32 key count K (0..255); K entries of {byte name length L, L name bytes, uint32 offset,
 //   uint32 size}; uint32 data size N (at most 131072); N data bytes. All little-endian.
 // Readers ask for values by name, so rows may carry keys in any order and omit keys.
+// KeyedRecordWriter (files/keyed_record_writer.h) builds records within the limits below.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,9 @@ class FileStream;
 
 class KeyedRecord {
 public:
-  static constexpr int kMaxKeys = 256;
+  // The limits of one record, the reader's and every writer's: at most this many keys (a larger
+  // count marks a damaged record), names of 1 to kNameSize bytes, a data block of kDataCapacity.
+  static constexpr int kMaxKeys = 255;
   static constexpr size_t kNameSize = 32;
   static constexpr uint32_t kDataCapacity = 131072;
 
@@ -41,7 +44,7 @@ public:
   }
 
   // Building: Clear starts an empty record; AddValue / AddString append a key; WriteKeyedRecord
-  // writes the record at the stream's position. Adding fails once 255 keys or the data block are
+  // writes the record at the stream's position. Adding fails once kMaxKeys keys or the data block are
   // used up, or for a name that is empty or longer than 32 bytes.
   void Clear();
   bool AddValue(std::string_view key, const void* data, uint32_t size);

@@ -1,7 +1,5 @@
 #include "files/settings.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -10,12 +8,17 @@
 #include <string_view>
 
 #include "files/ini_reader.h"
+#include "files/whole_file.h"
 #include "shell/decimal_value.h"
 #include "shell/system_services.h"
 
 SettingsRecord gSettings;
 
 namespace {
+
+// Set by a read that found the file damaged: the next write keeps that file as a backup first, so
+// what the player had beyond what could be read is never lost.
+bool gKeepDamagedFile = false;
 
 // How a stored text becomes a setting. The on/off keys each lean towards their default: only the
 // one value that differs from it changes them.
@@ -101,29 +104,22 @@ std::string SettingsText(const SettingsRecord& record) {
   return text;
 }
 
-// Writes the whole text to a new file at path and forces it to the disc; false on any failure, and
-// then nothing is left at path.
-bool WriteWholeFile(const char* path, const std::string& text) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = ::fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) std::remove(path);
-  return ok;
-}
-
 }  // namespace
 
 void ReadSettings() {
   gSettings = SettingsRecord{};
   IniReader reader;
-  if (reader.Load(kSettingsFileName) && reader.SelectSection("GameGUI")) {
+  const bool loaded = reader.Load(kSettingsFileName);
+  if (loaded && reader.SelectSection("GameGUI")) {
     // A key listed twice counts once, as its first entry.
     for (const StoredSetting& setting : kStoredSettings) {
       if (const char* value = reader.Get(setting.key)) ApplySetting(setting, value, gSettings);
     }
+  }
+  gKeepDamagedFile = reader.LastLoad().Damaged() || reader.DroppedEntries() > 0;
+  if (gKeepDamagedFile) {
+    Trace("Settings - %s is damaged; it is kept as %s when the settings are next written", kSettingsFileName,
+          kSettingsBackupName);
   }
   gSettings.drawShadows = 1;
   // The operating-system rule that turns music off on newer Windows versions protected against that
@@ -131,12 +127,17 @@ void ReadSettings() {
 }
 
 void WriteSettings() {
-  std::string text = SettingsText(gSettings);
-  // A new file is written beside the old one and renamed over it, so a failure half way (a full
-  // disc, a crash) leaves the previous settings whole instead of a cut-off file.
-  if (WriteWholeFile(kSettingsTemporaryName, text)) {
-    if (std::rename(kSettingsTemporaryName, kSettingsFileName) == 0) return;
-    std::remove(kSettingsTemporaryName);
+  if (gKeepDamagedFile) {
+    if (std::rename(kSettingsFileName, kSettingsBackupName) != 0) {
+      Trace("Settings - %s could not be kept as %s, so it is left as it is", kSettingsFileName, kSettingsBackupName);
+      return;
+    }
+    gKeepDamagedFile = false;
   }
-  Trace("Settings - %s could not be written", kSettingsFileName);
+  const std::string text = SettingsText(gSettings);
+  // Written beside the old file and renamed over it, so a failure half way (a full disc, a crash)
+  // leaves the previous settings whole instead of a cut-off file.
+  if (!WriteWholeFile(kSettingsFileName, text.data(), text.size())) {
+    Trace("Settings - %s could not be written", kSettingsFileName);
+  }
 }

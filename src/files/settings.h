@@ -6,6 +6,8 @@
 inline constexpr char kSettingsFileName[] = "Morvane.ini";
 // The settings are written here first and then renamed over the settings file.
 inline constexpr char kSettingsTemporaryName[] = "Morvane.ini.new";
+// A settings file that could not be read whole is kept here before the first write replaces it.
+inline constexpr char kSettingsBackupName[] = "Morvane.ini.bak";
 
 struct SettingsRecord {
   int32_t combatWindowState = 0;
@@ -36,8 +38,11 @@ struct SettingsRecord {
 
 extern SettingsRecord gSettings;
 
-// Puts every setting to its default, then applies the "GameGUI" section of "Morvane.ini".
+// Puts every setting to its default, then applies the "GameGUI" section of "Morvane.ini". A file
+// that is damaged (unreadable, too large, holding bytes no text holds or entries past the limits)
+// yields what can be read of it, with trace lines saying what was dropped.
 void ReadSettings();
 // Writes every stored setting to "Morvane.ini" (through a temporary file, so that a failed write
-// never leaves a cut-off settings file).
+// never leaves a cut-off settings file). A file the last read found damaged is first renamed to
+// "Morvane.ini.bak"; when that fails the damaged file is left untouched and nothing is written.
 void WriteSettings();

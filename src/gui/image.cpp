@@ -1,15 +1,17 @@
 #include "gui/image.h"
 
-#include "gui/gui_host.h"
 #include "render/frame_buffer.h"
 #include "render/tile_blit.h"
+#include "world/animation_system.h"
+#include "world/components.h"
+#include "world/object_type_manager.h"
 
 Image::~Image() {
   Release();
 }
 
 void Image::Release() {
-  if (animated && figure != 0 && gGuiHost) gGuiHost->ReleaseAnimationInstance(figure);
+  if (animated && figure > 0 && gAnimationSystem != nullptr) gAnimationSystem->ReleaseInstance(figure);
   animated = 0;
   figure = 0;
 }
@@ -17,21 +19,21 @@ void Image::Release() {
 void Image::SetType(int32_t newType) {
   Release();
   type = newType;
-  if (newType < 0 || newType >= kTypeCount || !gGuiHost) return;
-  bool isAnimated = false;
-  int32_t icon = 0;
-  if (!gGuiHost->TypeFigure(newType, isAnimated, icon)) return;
-  if (isAnimated) {
-    animated = 1;
-    figure = gGuiHost->CreateAnimationInstance(icon);
-  } else {
-    figure = icon;
+  const ObjectType* found = gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(newType) : nullptr;
+  if (found == nullptr) return;
+  if (found->anim == 0) {
+    figure = found->icon;
+    return;
   }
+  animated = 1;
+  // No free instance (-1) shows tile 0, like no animation system at all.
+  const int32_t instance = gAnimationSystem != nullptr ? gAnimationSystem->CreateInstance(found->icon) : -1;
+  figure = instance > 0 ? instance : 0;
 }
 
 int32_t Image::CurrentTile() {
   if (!animated) return figure;
-  return figure != 0 && gGuiHost ? gGuiHost->AnimationInstanceTile(figure) : 0;
+  return figure > 0 && gAnimationSystem != nullptr ? gAnimationSystem->InstanceTile(figure) : 0;
 }
 
 void Image::Draw(int32_t x, int32_t y) {

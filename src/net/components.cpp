@@ -1,3 +1,4 @@
 #include "net/components.h"
 
 TcpIpHandler* gTcpIpHandler = nullptr;
+ClientServices* gClientServices = nullptr;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/midi_song.h"
+
 namespace {
 
 constexpr uint64_t kNanosecondsPerSecond = 1000000000ull;
@@ -18,22 +20,19 @@ bool RecordingMusicService::Start(int /*channels*/) {
 void RecordingMusicService::Shutdown() {
   calls.emplace_back("Shutdown");
   started = false;
-  playing = false;
+  EndSong();
 }
 
 int RecordingMusicService::LoadSong(const uint8_t* data, size_t size) {
   calls.emplace_back("Load");
-  // The smallest Standard MIDI File is its 14-byte header.
-  if (data == nullptr || size < 14 || std::memcmp(data, "MThd", 4) != 0) return 0;
+  MidiSong song;
+  if (!song.Read(data, size)) return 0;
   return ++songsLoaded;
 }
 
 void RecordingMusicService::ReleaseSong(int song) {
   calls.emplace_back("Release");
-  if (song == currentSong) {
-    playing = false;
-    currentSong = 0;
-  }
+  if (song == currentSong) EndSong();
 }
 
 bool RecordingMusicService::Play(int song, bool loop) {
@@ -42,12 +41,27 @@ bool RecordingMusicService::Play(int song, bool loop) {
   currentSong = song;
   lastLoop = loop;
   playing = true;
+  stopAtBeat = false;
   return true;
 }
 
 void RecordingMusicService::Stop(bool immediately) {
   calls.emplace_back(immediately ? "Stop" : "StopAtBeat");
+  if (immediately) {
+    EndSong();
+  } else {
+    stopAtBeat = playing;
+  }
+}
+
+void RecordingMusicService::PassBeat() {
+  if (stopAtBeat) EndSong();
+}
+
+void RecordingMusicService::EndSong() {
   playing = false;
+  stopAtBeat = false;
+  currentSong = 0;
 }
 
 void RecordingMusicService::SetMasterVolume(int hundredthsDb) {

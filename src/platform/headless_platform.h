@@ -10,7 +10,9 @@
 
 #include "platform/posix_services.h"
 
-// Plays nothing; records what the client asked for so tests can check it.
+// Plays nothing; records what the client asked for so tests can check it. Songs are read as the
+// real service reads them, so a damaged one is refused here too. A stop at the next beat leaves the
+// song playing until the test lets the beat come (PassBeat).
 class RecordingMusicService : public MusicService {
 public:
   bool Start(int channels) override;
@@ -22,10 +24,16 @@ public:
   bool IsPlaying() override { return playing; }
   void SetMasterVolume(int hundredthsDb) override;
 
+  // The playing song reaches its next beat: a stop asked for at the beat takes effect.
+  void PassBeat();
+  // A song played once reaches its end.
+  void EndSong();
+
   // What Start answers; a test sets false to see the client run without music.
   bool startSucceeds = true;
   bool started = false;
   bool playing = false;
+  bool stopAtBeat = false;
   bool lastLoop = false;
   int currentSong = 0;
   int volume = 0;

@@ -149,6 +149,23 @@ std::string ProcessExecutableName(const char* procEntry) {
   return ReadComm(procEntry);
 }
 
+bool IsLiveProcess(const char* procEntry) {
+  char path[64];
+  std::snprintf(path, sizeof(path), "/proc/%s/stat", procEntry);
+  std::FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return false;
+  // "pid (comm) state ...": the name may hold spaces and parentheses, so the state is the first
+  // character after the last ") ".
+  char text[512] = {};
+  const size_t got = std::fread(text, 1, sizeof(text) - 1, file);
+  std::fclose(file);
+  const std::string_view stat(text, got);
+  const size_t close = stat.rfind(") ");
+  if (close == std::string_view::npos || close + 2 >= stat.size()) return false;
+  const char state = stat[close + 2];
+  return state != 'Z' && state != 'X' && state != 'x';
+}
+
 int PosixServices::CountProcesses(const char* executableName) {
   if (executableName == nullptr || executableName[0] == '\0') return 0;
   const std::string wanted = executableName;
@@ -157,7 +174,7 @@ int PosixServices::CountProcesses(const char* executableName) {
   if (proc == nullptr) return 0;
   int count = 0;
   while (const dirent* entry = readdir(proc)) {
-    if (!IsDigits(entry->d_name)) continue;
+    if (!IsDigits(entry->d_name) || !IsLiveProcess(entry->d_name)) continue;
     const std::string name = ProcessExecutableName(entry->d_name);
     if (name == wanted || (name.size() == kCommLength && name == wantedComm && wanted.size() > kCommLength)) {
       ++count;

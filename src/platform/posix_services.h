@@ -48,5 +48,8 @@ private:
 
 // The executable name of a process read from /proc (no folder); empty when it cannot be read.
 std::string ProcessExecutableName(const char* procEntry);
+// Whether the process still runs: it exists and has not ended (an ended process that its parent
+// has not yet waited for, a zombie, is still listed under /proc with state Z).
+bool IsLiveProcess(const char* procEntry);
 // Leading major.minor numbers of a release text such as "6.1.0-18-amd64".
 void ParseReleaseVersion(const char* release, uint32_t& major, uint32_t& minor);

@@ -4,32 +4,21 @@
 #include <cstring>
 #include <vector>
 
+#include "files/bmp_format.h"
+#include "files/byte_order.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
-#include "render/byte_order.h"
+#include "files/palette_format.h"
+#include "files/try_allocate.h"
 #include "shell/system_services.h"
 
 namespace {
 
-constexpr int kColourEntryBytes = 4;
-constexpr int kModeColours = 256;
+constexpr int kColourEntryBytes = kBmpColourEntryBytes;
+constexpr int kModeColours = kPaletteColours;
 constexpr int kMaxSide = 16384;
 // Larger files are not images this client shows.
 constexpr int64_t kMaxFileBytes = 64 * 1024 * 1024;
-constexpr uint32_t kNoCompression = 0;
-
-int ReadShort(const uint8_t* p) {
-  return p[0] | p[1] << 8;
-}
-
-void WriteShort(uint8_t* p, int value) {
-  p[0] = static_cast<uint8_t>(value);
-  p[1] = static_cast<uint8_t>(value >> 8);
-}
-
-int64_t RowBytes(int64_t width, int bitsPerPixel) {
-  return (width * bitsPerPixel + 31) / 32 * 4;
-}
 
 bool IsKnownDepth(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -63,22 +52,18 @@ void DibSurface::Release() {
 bool DibSurface::Create(int width, int height) {
   Release();
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-  const int64_t pitch = RowBytes(width, 8);
+  const int64_t pitch = BmpRowBytes(width, 8);
   const size_t tableBytes = kModeColours * kColourEntryBytes;
   const size_t size = kInfoHeaderSize + tableBytes + static_cast<size_t>(pitch * height);
   auto block = std::make_unique<uint8_t[]>(size);
   std::memset(block.get(), 0, size);
-  uint8_t* info = block.get();
-  WriteLittleInt(info, kInfoHeaderSize);
-  WriteLittleInt(info + 4, width);
-  WriteLittleInt(info + 8, -height);  // top row first
-  WriteShort(info + 12, 1);
-  WriteShort(info + 14, 8);
-  WriteLittleInt(info + 16, static_cast<int32_t>(kNoCompression));
-  WriteLittleInt(info + 20, width * height);
-  WriteLittleInt(info + 24, kPixelsPerMetre);
-  WriteLittleInt(info + 28, kPixelsPerMetre);
-  WriteLittleInt(info + 32, kModeColours);
+  BmpInfo info;
+  info.width = width;
+  info.height = -height;  // top row first
+  info.imageBytes = static_cast<uint32_t>(width * height);
+  info.pixelsPerMetre = kPixelsPerMetre;
+  info.coloursUsed = kModeColours;
+  WriteBmpInfoHeader(block.get(), info);
   return Adopt(std::move(block), size, kInfoHeaderSize + tableBytes);
 }
 
@@ -91,10 +76,14 @@ bool DibSurface::Load(std::string_view path) {
     Trace("DibSurface - \"%.*s\" is not an image this client reads", static_cast<int>(path.size()), path.data());
     return false;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  const bool complete = stream.Read(bytes.data(), static_cast<int32_t>(size), 0) == size;
+  auto bytes = TryAllocateBytes(static_cast<size_t>(size));
+  if (bytes == nullptr) {
+    Trace("DibSurface - no memory to read \"%.*s\"", static_cast<int>(path.size()), path.data());
+    return false;
+  }
+  const bool complete = stream.Read(bytes.get(), static_cast<int32_t>(size), 0) == size;
   stream.Close();
-  return complete && LoadFromBytes(bytes.data(), bytes.size());
+  return complete && LoadFromBytes(bytes.get(), static_cast<size_t>(size));
 }
 
 bool DibSurface::LoadFromBytes(const uint8_t* bytes, size_t size) {
@@ -103,15 +92,16 @@ bool DibSurface::LoadFromBytes(const uint8_t* bytes, size_t size) {
   const size_t blockSize = size - kFileHeaderSize;
   const uint8_t* block = bytes + kFileHeaderSize;
   if (blockSize < kInfoHeaderSize) return false;
-  const int64_t headerSize = static_cast<uint32_t>(ReadLittleInt(block));
-  const int width = ReadLittleInt(block + 4);
-  const int height = ReadLittleInt(block + 8);
-  const int bits = ReadShort(block + 14);
-  const auto compression = static_cast<uint32_t>(ReadLittleInt(block + 16));
-  const int64_t used = static_cast<uint32_t>(ReadLittleInt(block + 32));
+  const BmpInfo info = ReadBmpInfoHeader(block);
+  const int64_t headerSize = info.headerSize;
+  const int width = info.width;
+  const int height = info.height;
+  const int bits = info.bitsPerPixel;
+  const uint32_t compression = info.compression;
+  const int64_t used = info.coloursUsed;
   const bool sane = headerSize >= kInfoHeaderSize && headerSize <= static_cast<int64_t>(blockSize) && width > 0 &&
                     width <= kMaxSide && height != 0 && height >= -kMaxSide && height <= kMaxSide &&
-                    IsKnownDepth(bits) && compression == kNoCompression;
+                    IsKnownDepth(bits) && compression == kBmpNoCompression;
   if (!sane) {
     Trace("DibSurface - unsupported or damaged bitmap header");
     return false;
@@ -128,15 +118,19 @@ bool DibSurface::LoadFromBytes(const uint8_t* bytes, size_t size) {
   const int64_t tableEnd = headerSize + colours * kColourEntryBytes;
   // The pixels sit where the file header says when that is behind the colour table, else right
   // behind it.
-  const int64_t stated = static_cast<int64_t>(static_cast<uint32_t>(ReadLittleInt(bytes + 10))) - kFileHeaderSize;
+  const int64_t stated = static_cast<int64_t>(BmpPixelOffset(bytes)) - kFileHeaderSize;
   const int64_t pixelOffset = stated >= tableEnd ? stated : tableEnd;
   const int rows = height < 0 ? -height : height;
-  const int64_t pitch = RowBytes(width, bits);
+  const int64_t pitch = BmpRowBytes(width, bits);
   if (pixelOffset + pitch * rows > static_cast<int64_t>(blockSize)) {
     Trace("DibSurface - bitmap pixels run past the end of the file");
     return false;
   }
-  auto copy = std::make_unique<uint8_t[]>(blockSize);
+  auto copy = TryAllocateBytes(blockSize);
+  if (copy == nullptr) {
+    Trace("DibSurface - no memory for a bitmap of %zu bytes", blockSize);
+    return false;
+  }
   std::memcpy(copy.get(), block, blockSize);
   if (height > 0) {
     FlipRows(copy.get() + pixelOffset, pitch, rows);
@@ -160,8 +154,8 @@ bool DibSurface::Adopt(std::unique_ptr<uint8_t[]> block, size_t size, size_t pix
   uint8_t* info = block_.get();
   width_ = ReadLittleInt(info + 4);
   height_ = -ReadLittleInt(info + 8);
-  bitsPerPixel_ = ReadShort(info + 14);
-  pitch_ = static_cast<int>(RowBytes(width_, bitsPerPixel_));
+  bitsPerPixel_ = ReadLittleShort(info + 14);
+  pitch_ = static_cast<int>(BmpRowBytes(width_, bitsPerPixel_));
   colourCount_ = ReadLittleInt(info + 32);
   colourTable_ = info + kInfoHeaderSize;
   pixels_ = info + pixelOffset;
@@ -174,9 +168,9 @@ void DibSurface::SetColourTable(const uint8_t* palette) {
     uint8_t* entry = colourTable_ + i * kColourEntryBytes;
     const uint8_t* rgb = palette + i * 3;
     // Components are 6-bit; a damaged palette must not wrap round to dark colours.
-    entry[0] = static_cast<uint8_t>(std::min<int>(rgb[2], 63) * 4);
-    entry[1] = static_cast<uint8_t>(std::min<int>(rgb[1], 63) * 4);
-    entry[2] = static_cast<uint8_t>(std::min<int>(rgb[0], 63) * 4);
+    entry[0] = static_cast<uint8_t>(std::min<int>(rgb[2], kPaletteMaxComponent) * 4);
+    entry[1] = static_cast<uint8_t>(std::min<int>(rgb[1], kPaletteMaxComponent) * 4);
+    entry[2] = static_cast<uint8_t>(std::min<int>(rgb[0], kPaletteMaxComponent) * 4);
     entry[3] = 0;
   }
 }

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string_view>
 
+#include "files/bmp_format.h"
+
 class DibSurface {
 public:
-  static constexpr int kInfoHeaderSize = 40;
-  static constexpr int kFileHeaderSize = 14;
+  static constexpr int kInfoHeaderSize = kBmpInfoHeaderBytes;
+  static constexpr int kFileHeaderSize = kBmpFileHeaderBytes;
   static constexpr int kPixelsPerMetre = 23617;
 
   DibSurface() = default;

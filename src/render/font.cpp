@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdarg>
 
+#include "render/components.h"
 #include "render/format_text.h"
 #include "render/shape_manager.h"
-#include "render/components.h"
 
 namespace {
 

@@ -4,39 +4,17 @@
 #include <cstddef>
 #include <cstring>
 
+#include "files/byte_order.h"
 #include "files/data_file_path.h"
 #include "files/file_manager.h"
-#include "render/byte_order.h"
-#include "render/record_file.h"
+#include "files/record_file.h"
+#include "files/try_allocate.h"
 #include "render/components.h"
 #include "shell/system_services.h"
 
 ClipRect gShapeClip = {0, 0, -1, -1};
 
 namespace {
-
-constexpr int kFrameHeaderBytes = 16;
-constexpr int kEndOfRow = 255;
-// Hot spots beyond this distance are treated as damage; it keeps every position sum in range.
-constexpr int kMaxHotSpot = 1 << 24;
-constexpr size_t kGlyphTableBytes = ShapeManager::kGlyphCount * 4;
-
-// Walks one row's pairs; true when every byte read lies before end and no run passes width.
-bool IsSoundRow(const uint8_t* row, const uint8_t* end, int width) {
-  long long column = 0;
-  while (row < end) {
-    const int skip = *row++;
-    if (skip == kEndOfRow) return true;
-    if (row >= end) return false;
-    const int count = *row++;
-    column += skip;
-    if (count == 0) continue;
-    if (column + count > width || count > end - row) return false;
-    row += count;
-    column += count;
-  }
-  return false;
-}
 
 // The drawing area: the shape clip as far as it lies on a locked frame.
 bool DrawableShapeClip(ClipRect& clip) {
@@ -125,7 +103,7 @@ template <bool kSolid>
 void DecodeRow(const uint8_t* row, uint8_t* dst, uint8_t colour) {
   for (;;) {
     const int skip = *row++;
-    if (skip == kEndOfRow) return;
+    if (skip == kShapeEndOfRow) return;
     dst += skip;
     const int count = *row++;
     WriteRun<kSolid>(dst, row, count, colour);
@@ -141,7 +119,7 @@ void DecodeRowClipped(const uint8_t* row, uint8_t* frameRow, int left, int clipL
   int column = left;
   for (;;) {
     const int skip = *row++;
-    if (skip == kEndOfRow) return;
+    if (skip == kShapeEndOfRow) return;
     column += skip;
     if (column > clipRight) return;
     const int count = *row++;
@@ -166,7 +144,7 @@ void DrawFrame(const uint8_t* frame, int x, int y, uint8_t colour) {
   const long long right = left + width - 1;
   const long long bottom = top + height - 1;
   if (left > clip.right || top > clip.bottom || right < clip.left || bottom < clip.top) return;
-  const uint8_t* rowTable = frame + kFrameHeaderBytes;
+  const uint8_t* rowTable = frame + kShapeFrameHeaderBytes;
   const bool inside = left >= clip.left && top >= clip.top && right <= clip.right && bottom <= clip.bottom;
   const int firstRow = static_cast<int>(std::max<long long>(0, clip.top - top));
   const int lastRow = static_cast<int>(std::min<long long>(height - 1, clip.bottom - top));
@@ -183,43 +161,10 @@ void DrawFrame(const uint8_t* frame, int x, int y, uint8_t colour) {
 
 }  // namespace
 
-int FrameWidth(const uint8_t* frame) {
-  return ReadLittleInt(frame);
-}
-int FrameHeight(const uint8_t* frame) {
-  return ReadLittleInt(frame + 4);
-}
-int FrameHotX(const uint8_t* frame) {
-  return ReadLittleInt(frame + 8);
-}
-int FrameHotY(const uint8_t* frame) {
-  return ReadLittleInt(frame + 12);
-}
-
-bool IsSoundFrame(const uint8_t* block, size_t size, size_t offset) {
-  if (block == nullptr || offset > size || size - offset < kFrameHeaderBytes) return false;
-  const uint8_t* frame = block + offset;
-  const size_t available = size - offset;
-  const int width = FrameWidth(frame);
-  const int height = FrameHeight(frame);
-  const int hotX = FrameHotX(frame);
-  const int hotY = FrameHotY(frame);
-  if (width < 0 || height < 0 || width > ShapeManager::kMaxFrameSide || height > ShapeManager::kMaxFrameSide) {
-    return false;
-  }
-  if (hotX < -kMaxHotSpot || hotX > kMaxHotSpot || hotY < -kMaxHotSpot || hotY > kMaxHotSpot) return false;
-  if (available < kFrameHeaderBytes + 4 * static_cast<size_t>(height)) return false;
-  for (int r = 0; r < height; ++r) {
-    const int32_t rowOffset = ReadLittleInt(frame + kFrameHeaderBytes + 4 * r);
-    if (rowOffset < 0 || static_cast<size_t>(rowOffset) >= available) return false;
-    if (!IsSoundRow(frame + rowOffset, frame + available, width)) return false;
-  }
-  return true;
-}
-
 ShapeManager::ShapeManager() : ShapeManager(Empty{}) {
   const std::string path = DataFilePath("Shapes");
-  if (path.empty() || !Load(path)) Trace("ShapeManager - no shapes loaded from \"%s\"", path.c_str());
+  // Without the shapes there are no windows, fonts or pointer to show.
+  if (path.empty() || !Load(path)) ReportUnusableDataFile(path);
   ResetShapeClip();
 }
 
@@ -237,20 +182,34 @@ void ShapeManager::ClearSlots() {
   for (auto& checks : *checks_) checks.fill(kUnchecked);
 }
 
+bool ShapeManager::LoadRecord(RecordFile& file, int i, size_t& allowed) {
+  const auto size = static_cast<size_t>(file.RecordSize(i));
+  if (size > kMaxShapeBytes || size > allowed) {
+    Trace("ShapeManager - record %d of %zu bytes is larger than a shape may be, left empty", i, size);
+    return false;
+  }
+  auto bytes = TryAllocateBytes(size);
+  if (bytes == nullptr) {
+    Trace("ShapeManager - no memory for record %d of %zu bytes, left empty", i, size);
+    return false;
+  }
+  if (file.ReadRecord(bytes.get(), static_cast<int32_t>(size), i) != static_cast<int32_t>(size)) {
+    Trace("ShapeManager - record %d could not be read", i);
+    return false;
+  }
+  slots_[static_cast<size_t>(i)] = std::move(bytes);
+  sizes_[static_cast<size_t>(i)] = size;
+  allowed -= size;
+  return true;
+}
+
 bool ShapeManager::Load(std::string_view path) {
   ClearSlots();
   RecordFile file;
   if (!file.Open(path, kFileModeRead, 0)) return false;
+  size_t allowed = kMaxTableBytes;
   for (int i = 0; i < kSlotCount; ++i) {
-    const int32_t size = file.RecordSize(i);
-    if (size <= 0) continue;
-    auto bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
-    if (file.ReadRecord(bytes.get(), size, i) != size) {
-      Trace("ShapeManager - record %d could not be read", i);
-      continue;
-    }
-    slots_[static_cast<size_t>(i)] = std::move(bytes);
-    sizes_[static_cast<size_t>(i)] = static_cast<size_t>(size);
+    if (file.RecordSize(i) > 0) LoadRecord(file, i, allowed);
   }
   // Slot 0 is the directory; only its first 256 entries have names.
   if (slots_[0] != nullptr)
@@ -261,7 +220,9 @@ bool ShapeManager::Load(std::string_view path) {
 
 bool ShapeManager::PutShape(int number, std::string_view name, const uint8_t* bytes, size_t size) {
   if (number < 1 || number >= kSlotCount || bytes == nullptr || size == 0) return false;
-  auto copy = std::make_unique<uint8_t[]>(size);
+  if (size > kMaxShapeBytes) return false;
+  auto copy = TryAllocateBytes(size);
+  if (copy == nullptr) return false;
   std::memcpy(copy.get(), bytes, size);
   const auto slot = static_cast<size_t>(number);
   slots_[slot] = std::move(copy);
@@ -311,7 +272,7 @@ const uint8_t* ShapeManager::ImageFrame(int number) const {
 const uint8_t* ShapeManager::GlyphFrame(int number, int code) const {
   if (number < 1 || number >= kSlotCount || code < 0 || code >= kGlyphCount) return nullptr;
   const auto slot = static_cast<size_t>(number);
-  if (slots_[slot] == nullptr || sizes_[slot] < kGlyphTableBytes) return nullptr;
+  if (slots_[slot] == nullptr || sizes_[slot] < kShapeGlyphTableBytes) return nullptr;
   const int32_t offset = ReadLittleInt(slots_[slot].get() + 4 * code);
   if (offset <= 0) return nullptr;
   return CheckedFrame(number, code, static_cast<size_t>(offset));

@@ -4,25 +4,33 @@
 // with a run-length transparent blit straight into the frame buffer.
 //
 // A shape is either an image (one frame at the start of its bytes) or a glyph set (256 int32
-// frame offsets, then the frames). Frames are checked against their shape's bytes the first time
-// they are asked for, so a damaged file can never make a draw read or write out of bounds; the
-// draw itself then runs without per-pixel tests.
+// frame offsets, then the frames); files/shape_frame.h holds the format. Frames are checked against their shape's bytes
+// the first time they are asked for, so a damaged file can never make a draw read or write out of bounds; the draw
+// itself then runs without per-pixel tests.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "files/shape_frame.h"
 #include "render/frame_buffer.h"
+
+class RecordFile;
 
 class ShapeManager {
 public:
   static constexpr int kSlotCount = 256;
   static constexpr int kNameBytes = 36;
   static constexpr int kDirectoryBytes = kSlotCount * kNameBytes;
-  static constexpr int kGlyphCount = 256;
+  static constexpr int kGlyphCount = kShapeGlyphCount;
   // Frames larger than this in either direction are treated as damaged.
-  static constexpr int kMaxFrameSide = 4096;
+  static constexpr int kMaxFrameSide = kShapeMaxFrameSide;
+  // The most one shape and the whole table may take. Records are only checked to lie inside the
+  // file, so a damaged table can point many records at one large area; each would be copied
+  // separately. The real shapes are a few hundred kilobytes at the most, the file a few megabytes.
+  static constexpr size_t kMaxShapeBytes = size_t{4} << 20;
+  static constexpr size_t kMaxTableBytes = size_t{64} << 20;
 
   // Loads every shape of the "Shapes" data file (a missing file leaves every slot empty) and sets
   // the shape clip to the whole frame.
@@ -34,7 +42,8 @@ public:
   ShapeManager(const ShapeManager&) = delete;
   ShapeManager& operator=(const ShapeManager&) = delete;
 
-  // Replaces every slot by the records of a shapes file; false when it cannot be opened.
+  // Replaces every slot by the records of a shapes file; false when it cannot be opened. Records
+  // past the limits above, or that memory cannot be found for, are left empty with a trace line.
   virtual bool Load(std::string_view path);
   // Puts the bytes of one shape into slot number (1..255) and its name into the directory.
   virtual bool PutShape(int number, std::string_view name, const uint8_t* bytes, size_t size);
@@ -52,6 +61,8 @@ public:
 private:
   enum Check : uint8_t { kUnchecked = 0, kGood = 1, kBad = 2 };
   void ClearSlots();
+  // Takes record i of the open file into its slot within the bytes still allowed; false when not.
+  bool LoadRecord(RecordFile& file, int i, size_t& allowed);
   // Index kGlyphCount of a slot's checks is the image interpretation.
   const uint8_t* CheckedFrame(int number, int index, size_t offset) const;
 
@@ -60,16 +71,6 @@ private:
   std::array<char, kDirectoryBytes> directory_{};
   std::unique_ptr<std::array<std::array<uint8_t, kGlyphCount + 1>, kSlotCount>> checks_;
 };
-
-// Whether frame bytes at offset within a block of size bytes form a frame every draw can decode
-// without leaving the block or the frame's own width.
-bool IsSoundFrame(const uint8_t* block, size_t size, size_t offset);
-
-// Frame fields (little-endian int32 at the start of a frame).
-int FrameWidth(const uint8_t* frame);
-int FrameHeight(const uint8_t* frame);
-int FrameHotX(const uint8_t* frame);
-int FrameHotY(const uint8_t* frame);
 
 // The shape clip (inclusive); the frame sets it to the whole frame before the windows draw.
 extern ClipRect gShapeClip;

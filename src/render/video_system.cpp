@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/data_file_path.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "platform/platform.h"
@@ -75,12 +76,13 @@ void VideoSystem::ToggleFullScreen() {
 bool VideoSystem::LoadPalette(std::string_view path, uint8_t* destination) {
   if (destination == nullptr) return false;
   FileStream stream;
-  if (!stream.Open(path, kFileModeRead)) return false;
   std::array<uint8_t, kPaletteBytes> bytes{};
-  const bool complete = stream.Read(bytes.data(), kPaletteBytes, 0) == kPaletteBytes;
+  const bool complete = stream.Open(path, kFileModeRead) && stream.Read(bytes.data(), kPaletteBytes, 0) == kPaletteBytes;
   stream.Close();
   if (!complete) {
-    Trace("VideoSystem - palette \"%.*s\" is short", static_cast<int>(path.size()), path.data());
+    Trace("VideoSystem - palette \"%.*s\" is missing or short", static_cast<int>(path.size()), path.data());
+    // Without the game palette every colour is black: nothing, not even the pointer, can be seen.
+    if (path == DataFilePath("Palette")) ReportUnusableDataFile(path);
     return false;
   }
   std::memcpy(destination, bytes.data(), kPaletteBytes);

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string_view>
 
+#include "files/palette_format.h"
+
 class DibSurface;
 
 class VideoSystem {
 public:
-  static constexpr int kPaletteBytes = 768;
+  static constexpr int kPaletteBytes = ::kPaletteBytes;
 
   VideoSystem();
   virtual ~VideoSystem();

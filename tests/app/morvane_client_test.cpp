@@ -23,7 +23,7 @@
 #include "net/components.h"
 #include "render/components.h"
 #include "shell/components.h"
-#include "app/key_command.h"
+#include "screens/key_command.h"
 #include "shell/system_services.h"
 #include "net/tcp_ip_handler.h"
 #include "support/client_harness.h"
@@ -84,7 +84,23 @@ const std::vector<std::string> kStartupLines = {
     "\nLaunching Morvane Client.",
 };
 
+// A client that still holds its connection leaves the server first: the game components, then the
+// client components, go before the shutdown sequence proper.
 const std::vector<std::string> kShutdownLines = {
+    "    NameCache",
+    "    Particle Manager",
+    "    Projectile Manager",
+    "    Tile Manager",
+    "    Skill Manager",
+    "    Chunk Database",
+    "    Morvane Maps",
+    "    Animation System",
+    "    Effects System",
+    "    Object Database Manager",
+    "    Client Services",
+    "    Chat Log",
+    "    Camera",
+    "    TCP/IP Handler",
     "Morvane Client Shutdown Sequence.",
     "\nUnInstalling Game Components...",
     "    GUI Event Dispatcher",

@@ -4,6 +4,8 @@
 #include "files/components.h"
 #include "render/components.h"
 
+using namespace datagen;
+
 void ClientDataFixture::SetUp() {
   folder_ = std::make_unique<TempGameFolder>();
   ASSERT_TRUE(WriteClientFiles(folder_->Path() + "/Data"));

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "client_data_fixture.h"
-#include "datagen/palette_design.h"
+#include "datagen/paint/palette_design.h"
+#include "files/shape_frame.h"
 #include "render/shape_manager.h"
+
+using namespace datagen;
 
 namespace {
 
@@ -51,17 +54,11 @@ TEST_F(ClientFilesTest, NoShapePixelUsesTheReservedIndexes) {
     const uint8_t* frame = shapes_->ImageFrame(number);
     const uint8_t* bytes = shapes_->Shape(number);
     if (frame == nullptr || FindShape("Font-yellow") == number || FindShape("Font-Book") == number) continue;
-    const size_t size = shapes_->ShapeSize(number) - static_cast<size_t>(frame - bytes);
-    for (int row = 0; row < FrameHeight(frame); ++row) {
-      uint32_t offset = 0;
-      std::memcpy(&offset, frame + 16 + 4 * row, 4);
-      ASSERT_LT(offset, size);
-      const uint8_t* p = frame + offset;
-      while (static_cast<size_t>(p - frame) < size && *p != 255) {
-        const int count = p[1];
-        for (int k = 0; k < count; ++k) ASSERT_LT(p[2 + k], 254) << "shape " << number << " row " << row;
-        p += 2 + count;
-      }
+    DecodedFrame decoded;
+    ASSERT_TRUE(DecodeShapeFrame(bytes, shapes_->ShapeSize(number), static_cast<size_t>(frame - bytes), decoded));
+    for (size_t i = 0; i < decoded.pixels.size(); ++i) {
+      if (decoded.pixels[i] == kShapeClear) continue;
+      ASSERT_LT(decoded.pixels[i], 254) << "shape " << number << " pixel " << i;
     }
   }
 }

@@ -6,13 +6,16 @@
 #include <set>
 
 #include "datagen/data_set.h"
-#include "datagen/palette_design.h"
+#include "datagen/paint/palette_design.h"
+#include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "render/components.h"
 #include "render/shape_manager.h"
 #include "render/tiny_font.h"
 #include "render/video_system.h"
-#include "render/components.h"
 #include "support/client_harness.h"
+
+using namespace datagen;
 
 namespace {
 
@@ -31,8 +34,13 @@ TEST_F(ClientOnDataSetTest, StartUpLoadsThePaletteShapesAndFontAndDrawsThePointe
   ASSERT_NE(gVideoSystem, nullptr);
   ASSERT_NE(gShapeManager, nullptr);
 
-  // The game palette reaches the presented frame unchanged.
+  // The title picture comes first on its own palette; a key press leaves it for the connecting
+  // console on the game palette. Both reach the presented frame unchanged.
   harness.Frames(1);
+  const palette::Palette title = palette::TitlePalette();
+  EXPECT_TRUE(std::equal(title.begin(), title.end(), harness.Platform().framePalette.begin()));
+  harness.Platform().PushKey(VK_SPACE);
+  harness.Frames(2);
   const palette::Palette designed = palette::GamePalette();
   EXPECT_TRUE(std::equal(designed.begin(), designed.end(), harness.Platform().framePalette.begin()));
 
@@ -58,7 +66,6 @@ TEST_F(ClientOnDataSetTest, StartUpLoadsThePaletteShapesAndFontAndDrawsThePointe
   }
   EXPECT_GT(inked, 20);
   EXPECT_GE(colours.size(), 2u);  // an outlined arrow, not a block of one colour
-  EXPECT_EQ(harness.Pixel(100, 100), 0);
   harness.Stop();
 }
 

@@ -11,6 +11,8 @@
 #include "../support/temp_game_folder.h"
 #include "files/md5_checksum.h"
 
+using namespace datagen;
+
 namespace {
 
 // Relative path -> digest of every file under folder.

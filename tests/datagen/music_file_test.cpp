@@ -1,7 +1,5 @@
 // The music file read back through the client's record container: the song table lists every
 // song, and each song is a well-formed Standard MIDI File that loops on a bar line.
-#include "datagen/music_file.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,9 +11,12 @@
 #include <vector>
 
 #include "../support/temp_game_folder.h"
-#include "files/file_manager.h"
-#include "render/record_file.h"
+#include "datagen/music/file.h"
 #include "files/components.h"
+#include "files/file_manager.h"
+#include "files/record_file.h"
+
+using namespace datagen;
 
 namespace {
 

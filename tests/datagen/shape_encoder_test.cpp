@@ -1,6 +1,6 @@
 // Frames written by the encoder, drawn by the client's own shape blit: what was painted is what
 // shows, transparent columns are left alone, and long runs split where a byte cannot hold them.
-#include "datagen/shape_encoder.h"
+#include "datagen/paint/shape_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
+
+using namespace datagen;
 
 namespace {
 

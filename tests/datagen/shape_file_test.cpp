@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "client_data_fixture.h"
-#include "datagen/raster_font.h"
-#include "datagen/shape_encoder.h"
+#include "datagen/paint/shape_encoder.h"
+#include "datagen/ui/raster_font.h"
 #include "render/font.h"
+
+using namespace datagen;
 
 namespace {
 

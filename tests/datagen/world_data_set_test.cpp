@@ -1,7 +1,5 @@
 // The server's data set read back through the client's own readers: types, tiles, chunks,
 // animations and skills, and the map files the local server reads.
-#include "datagen/world_data_set.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,14 +13,18 @@
 #include <vector>
 
 #include "../support/temp_game_folder.h"
-#include "datagen/world_map_design.h"
-#include "datagen/world_tiles.h"
+#include "datagen/world/data_set.h"
+#include "datagen/world/map_design.h"
+#include "datagen/world/tiles.h"
+#include "files/byte_order.h"
+#include "files/components.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "files/format_constants.h"
 #include "files/keyed_record.h"
 #include "files/storage_module.h"
-#include "files/components.h"
+
+using namespace datagen;
 
 // The server's data set is written once into a temporary folder; each test installs the client's
 // file manager and reads it back with the small readers below.
@@ -195,7 +197,7 @@ constexpr int kRecord = 304;
 
 uint32_t TileFlags(const std::vector<uint8_t>& tiles, int n) {
   const uint8_t* r = tiles.data() + static_cast<size_t>(n) * kRecord + 32;
-  return r[0] | r[1] << 8 | r[2] << 16 | static_cast<uint32_t>(r[3]) << 24;
+  return ReadLittleWord(r);
 }
 
 uint8_t Pixel(const std::vector<uint8_t>& tiles, int n, int i) {

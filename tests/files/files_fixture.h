@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "files/components.h"
 #include "files/file_manager.h"
 #include "platform/headless_platform.h"
-#include "files/components.h"
 
 class FilesTest : public ::testing::Test {
 protected:

@@ -1,7 +1,11 @@
 #include "files/settings.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "files/ini_reader.h"
 #include "files_fixture.h"
@@ -262,6 +266,88 @@ TEST(IniReaderTest, FixedLimits) {
   int walked = 0;
   while (reader.NextEntry(key, value)) ++walked;
   EXPECT_EQ(walked, 64);
+}
+
+// Damaged settings files, as a failing disc, a backup tool or a careless edit leave them: the read
+// ends quickly with every value that can be read, and the file the player had is never replaced
+// by what little could be read of it (it is kept beside as the backup).
+struct DamagedSettingsCase {
+  const char* what;
+  std::string bytes;
+  bool damaged;  // kept as the backup before the first write
+};
+
+std::vector<DamagedSettingsCase> DamagedSettingsCases() {
+  const std::string good = "[GameGUI]\r\nBackPackX = \"100\"\r\nAutoMapY = \"12\"\r\n";
+  std::string oneLine = "[GameGUI] BackPackX \"100\" AutoMapY \"12\"";
+  while (oneLine.size() < IniReader::kMaxFileSize - 16) oneLine += " k \"v\"";
+  std::string overLimit = good;
+  while (overLimit.size() <= IniReader::kMaxFileSize) overLimit += "// a comment line of the player's own\r\n";
+  const std::string withZero = std::string("// written by") + '\0' + " hand\r\n" + good;
+  return {
+      {"a zero byte in a comment", withZero, true},
+      {"one huge line", oneLine, true},  // far more entries than a section holds
+      {"binary bytes", good + "\x01\x02\xfe\xff\x7f\r\n", true},
+      {"larger than the reader reads", overLimit, true},
+      {"values past every limit",
+       good + "SkillBoxX = \"99999999999999\"\r\n" + std::string(80, 'K') + " = \"1\"\r\nSkillBoxY = \"" +
+           std::string(200, '7') + "\"\r\n",
+       true},
+      {"a plain file", good, false},
+  };
+}
+
+TEST_F(SettingsTest, DamagedFilesGiveWhatCanBeReadAndAreKeptBeside) {
+  for (const DamagedSettingsCase& c : DamagedSettingsCases()) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(kSettingsBackupName);
+    WriteText(kSettingsFileName, c.bytes);
+    const auto start = std::chrono::steady_clock::now();
+    ReadSettings();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(gSettings.backPackX, 100);
+    EXPECT_EQ(gSettings.autoMapY, 12);
+    WriteSettings();
+    EXPECT_EQ(std::filesystem::exists(kSettingsBackupName), c.damaged);
+    if (c.damaged) {
+      const std::vector<uint8_t> kept = ReadBytes(kSettingsBackupName);
+      EXPECT_TRUE(std::string(kept.begin(), kept.end()) == c.bytes);  // (too long to print)
+    }
+    gSettings = SettingsRecord{};
+    ReadSettings();
+    EXPECT_EQ(gSettings.backPackX, 100);
+    EXPECT_EQ(gSettings.autoMapY, 12);
+  }
+}
+
+TEST_F(SettingsTest, AnythingButAFileInItsPlaceIsNeitherWaitedOnNorOverwritten) {
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+    std::filesystem::remove_all(kSettingsBackupName);
+    if (pipe) {
+      ASSERT_EQ(mkfifo(kSettingsFileName, 0600), 0);
+    } else {
+      std::filesystem::create_directories(std::string(kSettingsFileName) + "/inside");
+    }
+    gSettings = ChangedRecord();
+    ReadSettings();  // returns at once: a pipe without a writer is not waited on
+    EXPECT_TRUE(SameStored(gSettings, SettingsRecord{}));
+    WriteSettings();
+    // What was there is kept beside, whole, and a fresh file takes its place.
+    EXPECT_EQ(std::filesystem::is_fifo(kSettingsBackupName), pipe);
+    EXPECT_EQ(std::filesystem::is_directory(std::string(kSettingsBackupName) + "/inside"), !pipe);
+    EXPECT_TRUE(std::filesystem::is_regular_file(kSettingsFileName));
+    std::filesystem::remove_all(kSettingsFileName);
+  }
+}
+
+TEST_F(SettingsTest, ADamagedFileThatCannotBeKeptIsLeftAsItIs) {
+  WriteText(kSettingsFileName, std::string("[GameGUI]\r\nBackPackX = \"100\"\r\n\0", 32));
+  std::filesystem::create_directories(std::string(kSettingsBackupName) + "/full");  // the backup name is taken
+  ReadSettings();
+  const std::vector<uint8_t> before = ReadBytes(kSettingsFileName);
+  WriteSettings();
+  EXPECT_EQ(ReadBytes(kSettingsFileName), before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/settings.h"
+#include "files/shape_frame.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/mouse_device.h"
 #include "render/frame_buffer.h"
@@ -19,21 +20,14 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-void PutInt(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
-  const uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 std::vector<uint8_t> FontShape() {
-  std::vector<uint8_t> bytes(256 * 4, 0);
+  std::array<std::vector<uint8_t>, kShapeGlyphCount> glyphs;
   for (int code = 32; code <= 126; ++code) {
     const int width = code == ' ' ? fixture::kSpaceWidth : code == 'M' ? fixture::kWideWidth : fixture::kGlyphWidth;
     // The space is a blank frame of its own width, as real fonts have it.
-    const std::vector<uint8_t> glyph = BlockFrame(width, fixture::kFontHeight, 1, 0, 0, code != ' ');
-    PutInt(bytes, static_cast<size_t>(code) * 4, static_cast<int32_t>(bytes.size()));
-    bytes.insert(bytes.end(), glyph.begin(), glyph.end());
+    glyphs[static_cast<size_t>(code)] = BlockFrame(width, fixture::kFontHeight, 1, 0, 0, code != ' ');
   }
-  return bytes;
+  return EncodeGlyphSet(glyphs);
 }
 
 void Put(int number, const char* name, const std::vector<uint8_t>& bytes) {
@@ -81,24 +75,9 @@ std::vector<uint8_t> SolidFrame(int width, int height, uint8_t colour, int hotX,
 }
 
 std::vector<uint8_t> BlockFrame(int width, int height, uint8_t colour, int hotX, int hotY, bool opaque) {
-  std::vector<uint8_t> bytes(16 + 4 * static_cast<size_t>(height), 0);
-  PutInt(bytes, 0, width);
-  PutInt(bytes, 4, height);
-  PutInt(bytes, 8, hotX);
-  PutInt(bytes, 12, hotY);
-  for (int r = 0; r < height; ++r) {
-    PutInt(bytes, 16 + 4 * static_cast<size_t>(r), static_cast<int32_t>(bytes.size()));
-    // A run holds at most 255 pixels.
-    for (int done = 0; opaque && done < width;) {
-      const int run = std::min(width - done, 255);
-      bytes.push_back(0);
-      bytes.push_back(static_cast<uint8_t>(run));
-      bytes.insert(bytes.end(), static_cast<size_t>(run), colour);
-      done += run;
-    }
-    bytes.push_back(255);
-  }
-  return bytes;
+  const std::vector<int16_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height),
+                                    opaque ? int16_t{colour} : kShapeClear);
+  return EncodeShapeFrame(width, height, hotX, hotY, pixels.data());
 }
 
 // ---- RecordingHost
@@ -120,24 +99,6 @@ bool RecordingHost::ViewTileHasObject(int32_t column, int32_t row) {
     if (tile.first == column && tile.second == row) return true;
   }
   return false;
-}
-
-bool RecordingHost::TypeFigure(int32_t type, bool& animated, int32_t& icon) {
-  const auto found = types.find(type);
-  if (found == types.end()) return false;
-  animated = found->second.animated;
-  icon = found->second.icon;
-  return true;
-}
-
-int32_t RecordingHost::CreateAnimationInstance(int32_t definition) {
-  created.push_back(definition);
-  return nextInstance++;
-}
-
-int32_t RecordingHost::AnimationInstanceTile(int32_t instance) {
-  const auto found = instanceTiles.find(instance);
-  return found == instanceTiles.end() ? 0 : found->second;
 }
 
 // ---- ProbeGump

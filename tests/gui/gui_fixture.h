@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,10 +53,6 @@ public:
   BaseGump* InGameScreen() override { return inGameScreen; }
   bool IsDraggingItem() override { return draggingItem; }
   bool ViewTileHasObject(int32_t column, int32_t row) override;
-  bool TypeFigure(int32_t type, bool& animated, int32_t& icon) override;
-  int32_t CreateAnimationInstance(int32_t definition) override;
-  void ReleaseAnimationInstance(int32_t instance) override { released.push_back(instance); }
-  int32_t AnimationInstanceTile(int32_t instance) override;
 
   // Steps run one per modal frame, in order; a modal loop that outlives them fails the test.
   std::deque<std::function<void()>> steps;
@@ -70,15 +65,6 @@ public:
   BaseGump* inGameScreen = nullptr;
   bool draggingItem = false;
   std::vector<std::pair<int32_t, int32_t>> objectTiles;
-  struct TypeEntry {
-    bool animated;
-    int32_t icon;
-  };
-  std::map<int32_t, TypeEntry> types;
-  std::map<int32_t, int32_t> instanceTiles;  // instance -> current tile
-  int32_t nextInstance = 100;
-  std::vector<int32_t> created;   // definitions
-  std::vector<int32_t> released;  // instances
 };
 
 // A gump that records what reaches it.

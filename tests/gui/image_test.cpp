@@ -5,36 +5,80 @@
 
 #include <vector>
 
+#include "../support/temp_game_folder.h"
+#include "files/components.h"
+#include "files/file_manager.h"
+#include "files/file_stream.h"
+#include "files/keyed_record.h"
 #include "gui_fixture.h"
 #include "render/tile_blit.h"
+#include "world/animation_system.h"
+#include "world/components.h"
+#include "world/object_type_manager.h"
+#include "world/tile_manager.h"
 
 namespace {
 
 constexpr int kTiles = 8;
+constexpr int32_t kStill = 10, kAnimated = 11, kDefinition = 42;
 
+// The world's own type table, animation system and tile table, small: type 10 shows tile 3,
+// type 11 is animated by definition 42 (tiles 5 and 6).
 class ImageTest : public GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
+    files.Init();
+    gFileManager = &files;
+    ASSERT_TRUE(WriteTypes());
+    ASSERT_TRUE(types.Load("Types"));
+    gObjectTypeManager = &types;
+    AnimationDefinition& definition = *animations.GetDefinition(kDefinition);
+    definition.type = kAnimationLoop;
+    definition.speed = 1;
+    definition.nframes = 2;
+    definition.frames = {5, 6};
+    gAnimationSystem = &animations;
     // Tile n is filled with colour 100 + n, its top-left pixel transparent.
-    tiles.assign(static_cast<size_t>(kTiles) * kTilePixels, 0);
     for (int n = 0; n < kTiles; ++n) {
-      std::fill_n(tiles.begin() + n * kTilePixels, kTilePixels, static_cast<uint8_t>(100 + n));
-      tiles[static_cast<size_t>(n) * kTilePixels] = kTileTransparent;
+      uint8_t* pixels = tiles.Pixels(n);
+      std::fill_n(pixels, kTilePixels, static_cast<uint8_t>(100 + n));
+      pixels[0] = kTileTransparent;
     }
-    gTileImages = TileImageTable{tiles.data(), kTiles, kTilePixels, 0};
-    host.types[10] = {false, 3};
-    host.types[11] = {true, 42};
+    tiles.Publish();
   }
   void TearDown() override {
     gTileImages = TileImageTable{};
+    gAnimationSystem = nullptr;
+    gObjectTypeManager = nullptr;
+    gFileManager = nullptr;
     GuiTest::TearDown();
+  }
+  bool WriteTypes() {
+    FileStream stream;
+    if (!stream.Open("Types", kFileModeCreate)) return false;
+    const int32_t prefix = ObjectTypeManager::kTypeCount;
+    stream.Write(&prefix, sizeof prefix);
+    KeyedRecord record;
+    for (int32_t n = 0; n < ObjectTypeManager::kTypeCount; ++n) {
+      record.Clear();
+      if (n == kStill || n == kAnimated) {
+        record.AddInt("anim", n == kAnimated ? 1 : 0);
+        record.AddInt("icon", n == kAnimated ? kDefinition : 3);
+      }
+      if (!record.WriteKeyedRecord(stream)) return false;
+    }
+    return true;
   }
   void DrawImage(Image& image, int x, int y) {
     std::fill(frame.begin(), frame.end(), 0);
     image.Draw(x, y);
   }
-  std::vector<uint8_t> tiles;
+  TempGameFolder folder;
+  FileManager files;
+  ObjectTypeManager types;
+  AnimationSystem animations;
+  TileManager tiles;
 };
 
 TEST_F(ImageTest, StillTypeShowsItsIconTile) {
@@ -47,7 +91,7 @@ TEST_F(ImageTest, StillTypeShowsItsIconTile) {
   EXPECT_EQ(Pixel(101, 50), 103);
   EXPECT_EQ(Pixel(115, 65), 103);
   EXPECT_EQ(Pixel(116, 65), 0);
-  EXPECT_TRUE(host.created.empty());
+  EXPECT_EQ(animations.InstancesInUse(), 0);
 }
 
 TEST_F(ImageTest, DrawsOnlyWhenTheWholeTileIsOnTheFrame) {
@@ -71,20 +115,32 @@ TEST_F(ImageTest, DrawsOnlyWhenTheWholeTileIsOnTheFrame) {
 TEST_F(ImageTest, AnimatedTypeHoldsAnInstanceAndReleasesIt) {
   {
     Image image;
-    image.SetType(11);
-    ASSERT_EQ(host.created, std::vector<int32_t>{42});
-    const int32_t instance = image.figure;
+    image.SetType(kAnimated);
     EXPECT_EQ(image.animated, 1);
-    EXPECT_EQ(image.CurrentTile(), 0);  // the instance shows nothing yet
-    host.instanceTiles[instance] = 5;
+    ASSERT_GT(image.figure, 0);
+    EXPECT_EQ(animations.InstancesInUse(), 1);
     EXPECT_EQ(image.CurrentTile(), 5);
+    // The animation step moves the figure the image shows.
+    animations.StepInstances(nullptr);
+    EXPECT_EQ(image.CurrentTile(), 6);
     DrawImage(image, 20, 20);
-    EXPECT_EQ(Pixel(21, 20), 105);
-    image.SetType(10);  // the old instance goes
-    EXPECT_EQ(host.released, std::vector<int32_t>{instance});
-    image.SetType(11);
+    EXPECT_EQ(Pixel(21, 20), 106);
+    image.SetType(kStill);  // the old instance goes
+    EXPECT_EQ(animations.InstancesInUse(), 0);
+    image.SetType(kAnimated);
+    EXPECT_EQ(animations.InstancesInUse(), 1);
   }
-  EXPECT_EQ(host.released.size(), 2u);  // the destructor released the second one
+  EXPECT_EQ(animations.InstancesInUse(), 0);  // the destructor released the second one
+}
+
+TEST_F(ImageTest, WithoutAFreeInstanceAnAnimatedTypeShowsNothing) {
+  for (int i = 1; i < AnimationSystem::kInstanceCount; ++i) ASSERT_GT(animations.CreateInstance(kDefinition), 0);
+  Image image;
+  image.SetType(kAnimated);
+  EXPECT_EQ(image.figure, 0);
+  EXPECT_EQ(image.CurrentTile(), 0);
+  image.SetType(kStill);
+  EXPECT_EQ(animations.InstancesInUse(), AnimationSystem::kInstanceCount - 1);
 }
 
 TEST_F(ImageTest, UnknownTypesHoldNothing) {

@@ -1,6 +1,9 @@
 #include "platform/posix_services.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -59,6 +62,32 @@ TEST(PosixServicesTest, ProcessCountFindsThisProcessByItsExecutableName) {
   EXPECT_GE(services->PosixServices::CountProcesses(own.c_str()), 1);
   EXPECT_EQ(services->PosixServices::CountProcesses("no-such-executable-name"), 0);
   EXPECT_EQ(services->PosixServices::CountProcesses(""), 0);
+  delete services;
+}
+
+// A launcher that has not yet waited for an ended client leaves a zombie under /proc with the
+// client's name; it must not count as a running client, or a new client would end at once.
+TEST(PosixServicesTest, ProcessCountLeavesOutEndedProcessesNotYetWaitedFor) {
+  PosixServices* services = new HeadlessPlatform();
+  // The child takes a name of its own, so that other test processes cannot change the count; an
+  // ended process shows no executable, so its name is all the scan has of it.
+  constexpr char kName[] = "mv-zombie-case";
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_NAME, kName);
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  // Waits for the child's end without reaping it, so it stays a zombie.
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+  const std::string entry = std::to_string(child);
+  EXPECT_EQ(ProcessExecutableName(entry.c_str()), kName);
+  EXPECT_FALSE(IsLiveProcess(entry.c_str()));
+  EXPECT_TRUE(IsLiveProcess(std::to_string(getpid()).c_str()));
+  EXPECT_EQ(services->PosixServices::CountProcesses(kName), 0);
+  waitpid(child, nullptr, 0);
+  EXPECT_FALSE(IsLiveProcess(entry.c_str()));  // reaped: gone from /proc
   delete services;
 }
 

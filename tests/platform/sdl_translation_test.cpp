@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "platform/sdl/sdl_music.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/virtual_keys.h"
 
@@ -219,27 +218,6 @@ TEST_F(TranslatorTest, WindowEventsBecomeSizeActivateAndDestroy) {
     EXPECT_EQ(out[0].wParam, c.wParam);
   }
   EXPECT_TRUE(Translate(WindowEvent(SDL_WINDOWEVENT_MOVED)).empty());
-}
-
-TEST(MidiTimingTest, DivisionComesFromTheHeaderAndBeatsFromTheTicks) {
-  const uint8_t header[14] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xE0};
-  EXPECT_EQ(MidiDivision(header, sizeof(header)), 480);
-  EXPECT_EQ(MidiDivision(header, 13), 0);
-  uint8_t smpte[14];
-  std::copy(header, header + 14, smpte);
-  smpte[12] = 0xE7;
-  EXPECT_EQ(MidiDivision(smpte, sizeof(smpte)), 0);
-  uint8_t other[14];
-  std::copy(header, header + 14, other);
-  other[0] = 'R';
-  EXPECT_FALSE(IsMidiFile(other, sizeof(other)));
-  struct Case {
-    int tick, division, next;
-  };
-  for (const Case& c : {Case{0, 480, 480}, Case{479, 480, 480}, Case{480, 480, 960}, Case{1000, 96, 1056},
-                        Case{-5, 96, 96}, Case{77, 0, 77}}) {
-    EXPECT_EQ(NextBeatTick(c.tick, c.division), c.next) << c.tick << " / " << c.division;
-  }
 }
 
 }  // namespace

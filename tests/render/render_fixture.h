@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,28 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "files/byte_order.h"
+#include "files/components.h"
 #include "files/file_manager.h"
+#include "files/record_file_writer.h"
+#include "files/shape_frame.h"
 #include "platform/headless_platform.h"
+#include "render/components.h"
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
-#include "files/components.h"
-#include "render/components.h"
 
 namespace render_test {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr uint8_t kBackground = 7;
-
-inline void PutInt(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
-  if (bytes.size() < at + 4) bytes.resize(at + 4);
-  const auto v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-inline void AppendInt(std::vector<uint8_t>& bytes, int32_t value) {
-  PutInt(bytes, bytes.size(), value);
-}
 
 // One run of a row: skipped columns, then these pixels.
 struct Span {
@@ -44,17 +38,18 @@ struct Span {
 };
 using Row = std::vector<Span>;
 
-// A frame of the shape format: header, row table, then each row's pairs closed by 255.
+// A frame of the shape format built run by run as given (so a test can also build damaged ones):
+// header, row table, then each row's pairs closed by 255.
 inline std::vector<uint8_t> BuildFrame(int width, int height, int hotX, int hotY, const std::vector<Row>& rows) {
   std::vector<uint8_t> bytes;
-  AppendInt(bytes, width);
-  AppendInt(bytes, height);
-  AppendInt(bytes, hotX);
-  AppendInt(bytes, hotY);
+  AppendInt32(bytes, width);
+  AppendInt32(bytes, height);
+  AppendInt32(bytes, hotX);
+  AppendInt32(bytes, hotY);
   const size_t table = bytes.size();
   bytes.resize(table + 4 * rows.size());
   for (size_t r = 0; r < rows.size(); ++r) {
-    PutInt(bytes, table + 4 * r, static_cast<int32_t>(bytes.size()));
+    PutInt32(bytes, table + 4 * r, static_cast<int32_t>(bytes.size()));
     for (const Span& run : rows[r]) {
       bytes.push_back(static_cast<uint8_t>(run.skip));
       bytes.push_back(static_cast<uint8_t>(run.pixels.size()));
@@ -67,35 +62,20 @@ inline std::vector<uint8_t> BuildFrame(int width, int height, int hotX, int hotY
 
 // A solid width x height block of one index, hot spot given.
 inline std::vector<uint8_t> BlockFrame(int width, int height, int hotX, int hotY, uint8_t index) {
-  return BuildFrame(width, height, hotX, hotY,
-                    std::vector<Row>(static_cast<size_t>(height),
-                                     Row{Span{0, std::vector<uint8_t>(static_cast<size_t>(width), index)}}));
+  const std::vector<int16_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), index);
+  return EncodeShapeFrame(width, height, hotX, hotY, pixels.data());
 }
 
 // A glyph set: 256 offsets, then the frames of the codes given.
 inline std::vector<uint8_t> BuildGlyphSet(const std::map<int, std::vector<uint8_t>>& glyphs) {
-  std::vector<uint8_t> bytes(256 * 4, 0);
-  for (const auto& [code, frame] : glyphs) {
-    PutInt(bytes, static_cast<size_t>(code) * 4, static_cast<int32_t>(bytes.size()));
-    bytes.insert(bytes.end(), frame.begin(), frame.end());
-  }
-  return bytes;
+  std::array<std::vector<uint8_t>, kShapeGlyphCount> frames;
+  for (const auto& [code, frame] : glyphs) frames[static_cast<size_t>(code)] = frame;
+  return EncodeGlyphSet(frames);
 }
 
 // A record container holding records[i] as record i (an empty vector is an empty record).
 inline std::vector<uint8_t> BuildRecordFile(const std::vector<std::vector<uint8_t>>& records) {
-  std::vector<uint8_t> bytes;
-  AppendInt(bytes, static_cast<int32_t>(records.size()));
-  AppendInt(bytes, 0);
-  bytes.resize(8 + 8 * records.size());
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (records[i].empty()) continue;
-    PutInt(bytes, 8 + 8 * i, static_cast<int32_t>(bytes.size()));
-    PutInt(bytes, 12 + 8 * i, static_cast<int32_t>(records[i].size()));
-    bytes.insert(bytes.end(), records[i].begin(), records[i].end());
-  }
-  PutInt(bytes, 4, static_cast<int32_t>(bytes.size()));
-  return bytes;
+  return EncodeRecordFile(records);
 }
 
 // The shapes directory: 36-byte entries, names zero-terminated.

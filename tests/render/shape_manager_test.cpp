@@ -1,7 +1,7 @@
 #include "render/shape_manager.h"
 
 #include "files/data_file_path.h"
-#include "render/record_file.h"
+#include "files/record_file.h"
 #include "render/tiny_font.h"
 #include "render_fixture.h"
 
@@ -135,7 +135,7 @@ TEST_F(ShapeTest, DamagedFramesAreRefusedAndDrawNothing) {
   std::vector<uint8_t> shortRowTable = BlockFrame(4, 4, 0, 0, 1);
   shortRowTable.resize(20);
   std::vector<uint8_t> rowOffsetOutside = BlockFrame(4, 2, 0, 0, 1);
-  PutInt(rowOffsetOutside, 16, 5000);
+  PutInt32(rowOffsetOutside, 16, 5000);
   std::vector<uint8_t> unterminated = BlockFrame(4, 1, 0, 0, 1);
   unterminated.pop_back();
   const std::vector<std::vector<uint8_t>> damaged = {
@@ -183,8 +183,8 @@ TEST_F(ShapeTest, LoadsTheShapesFileThroughTheRecordContainer) {
   records[3] = BlockFrame(2, 2, 0, 0, 8);
   records[31] = BlockFrame(1, 1, 0, 0, 9);
   std::vector<uint8_t> file = BuildRecordFile(records);
-  PutInt(file, 8 + 8 * 5, 100000);  // record 5 points behind the end of the file
-  PutInt(file, 12 + 8 * 5, 64);
+  PutInt32(file, 8 + 8 * 5, 100000);  // record 5 points behind the end of the file
+  PutInt32(file, 12 + 8 * 5, 64);
   WriteBytes("Shapes.bin", file);
 
   ShapeManager loaded{ShapeManager::Empty{}};
@@ -200,6 +200,42 @@ TEST_F(ShapeTest, LoadsTheShapesFileThroughTheRecordContainer) {
   EXPECT_FALSE(loaded.Load("Missing.bin"));
   EXPECT_EQ(FindShape("Button-ok"), -1);
   for (int i = 0; i < ShapeManager::kSlotCount; ++i) EXPECT_EQ(loaded.Shape(i), nullptr);
+}
+
+// A damaged table can point every record at one large area of the file; each record would be
+// copied separately. What one shape and the whole table take stays bounded.
+TEST_F(ShapeTest, RecordsOverOneLargeAreaTakeBoundedMemory) {
+  UseTemporaryFolder();
+  struct Case {
+    const char* what;
+    size_t recordBytes;
+    size_t expectLoaded;
+  };
+  const size_t underLimit = ShapeManager::kMaxShapeBytes - 1;
+  const Case cases[] = {
+      {"each record larger than a shape may be", ShapeManager::kMaxShapeBytes + 1, 0},
+      {"records that together pass the table's limit", underLimit, ShapeManager::kMaxTableBytes / underLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> file = BuildRecordFile(std::vector<std::vector<uint8_t>>(ShapeManager::kSlotCount));
+    const auto area = static_cast<int32_t>(file.size());
+    file.resize(file.size() + c.recordBytes, 1);
+    for (int i = 0; i < ShapeManager::kSlotCount; ++i) {
+      PutInt32(file, 8 + 8 * static_cast<size_t>(i), area);
+      PutInt32(file, 12 + 8 * static_cast<size_t>(i), static_cast<int32_t>(c.recordBytes));
+    }
+    WriteBytes("Shapes.bin", file);
+    ShapeManager loaded{ShapeManager::Empty{}};
+    ASSERT_TRUE(loaded.Load("Shapes.bin"));
+    size_t count = 0, total = 0;
+    for (int i = 0; i < ShapeManager::kSlotCount; ++i) {
+      count += loaded.Shape(i) != nullptr ? 1 : 0;
+      total += loaded.ShapeSize(i);
+    }
+    EXPECT_EQ(count, c.expectLoaded);
+    EXPECT_LE(total, ShapeManager::kMaxTableBytes);
+  }
 }
 
 TEST_F(ShapeTest, ComponentsLoadTheirDataFilesAtInstall) {
@@ -246,7 +282,7 @@ TEST_F(ShapeTest, RecordContainerReadsOnlyWhatFitsTheFileAndTheDestination) {
   file.Close();
 
   std::vector<uint8_t> huge = BuildRecordFile({{1}});
-  PutInt(huge, 0, 0x40000000);  // a count whose table could never be in the file
+  PutInt32(huge, 0, 0x40000000);  // a count whose table could never be in the file
   WriteBytes("Huge.bin", huge);
   EXPECT_FALSE(file.Open("Huge.bin", kFileModeRead, 0));
   WriteBytes("Short.bin", {1, 0, 0});
@@ -264,8 +300,8 @@ TEST_F(ShapeTest, ANewRecordContainerGetsItsHeaderAndEmptyTableAtOnce) {
   std::ifstream in("New.bin", std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<uint8_t> expected(8 + 4 * 8, 0);
-  PutInt(expected, 0, 4);
-  PutInt(expected, 4, static_cast<int32_t>(expected.size()));  // the append position: behind the table
+  PutInt32(expected, 0, 4);
+  PutInt32(expected, 4, static_cast<int32_t>(expected.size()));  // the append position: behind the table
   EXPECT_EQ(bytes, expected);
 
   // Read only, a count of 0 is a new table of the capacity, and nothing is written.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "files/bmp_format.h"
 #include "platform/expand_frame.h"
 #include "render/dib_surface.h"
 #include "render/primitives.h"
@@ -166,18 +167,14 @@ std::vector<uint8_t> BitmapFile(bool bottomUp, int coloursUsed = 0) {
   constexpr int kRows = 3;
   constexpr int kPitch = 8;
   const int colours = coloursUsed != 0 ? coloursUsed : 256;
-  std::vector<uint8_t> bytes(14 + 40 + static_cast<size_t>(colours) * 4 + kPitch * kRows, 0);
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  PutInt(bytes, 2, static_cast<int32_t>(bytes.size()));
-  PutInt(bytes, 10, 14 + 40 + colours * 4);
-  PutInt(bytes, 14, 40);
-  PutInt(bytes, 18, kWidth5);
-  PutInt(bytes, 22, bottomUp ? kRows : -kRows);
-  bytes[26] = 1;
-  bytes[28] = 8;
-  PutInt(bytes, 46, coloursUsed);
   const size_t pixels = 14 + 40 + static_cast<size_t>(colours) * 4;
+  std::vector<uint8_t> bytes(pixels + kPitch * kRows, 0);
+  WriteBmpFileHeader(bytes.data(), static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(pixels));
+  BmpInfo info;
+  info.width = kWidth5;
+  info.height = bottomUp ? kRows : -kRows;
+  info.coloursUsed = static_cast<uint32_t>(coloursUsed);
+  WriteBmpInfoHeader(bytes.data() + 14, info);
   for (int y = 0; y < kRows; ++y) {
     const int stored = bottomUp ? kRows - 1 - y : y;
     for (int x = 0; x < kWidth5; ++x)
@@ -188,8 +185,7 @@ std::vector<uint8_t> BitmapFile(bool bottomUp, int coloursUsed = 0) {
 
 // The height field of the loaded information header.
 int PixelHeight(const DibSurface& surface) {
-  const uint8_t* h = surface.InfoHeader() + 8;
-  return static_cast<int32_t>(h[0] | h[1] << 8 | h[2] << 16 | static_cast<uint32_t>(h[3]) << 24);
+  return ReadLittleInt(surface.InfoHeader() + 8);
 }
 
 TEST(DibSurface, BothRowOrdersLoadTopRowFirst) {
@@ -220,10 +216,10 @@ TEST(DibSurface, PixelsStartWhereTheFileHeaderPutsThemBehindTheColourTable) {
   std::vector<uint8_t> gapped(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(tableEnd));
   gapped.insert(gapped.end(), 8, 0xEE);
   gapped.insert(gapped.end(), plain.begin() + static_cast<std::ptrdiff_t>(tableEnd), plain.end());
-  PutInt(gapped, 10, static_cast<int32_t>(tableEnd + 8));
+  PutInt32(gapped, 10, static_cast<int32_t>(tableEnd + 8));
   // A pixel offset inside the colour table is damage: the pixels follow the table.
   auto inside = plain;
-  PutInt(inside, 10, 20);
+  PutInt32(inside, 10, 20);
   for (const auto* file : {&gapped, &inside}) {
     DibSurface surface;
     ASSERT_TRUE(surface.LoadFromBytes(file->data(), file->size()));
@@ -259,7 +255,7 @@ TEST(DibSurface, DamagedFilesLeaveTheImageEmpty) {
   compressed[30] = 1;
   damaged.push_back(compressed);
   auto hugeHeader = BitmapFile(true);
-  PutInt(hugeHeader, 14, 0x7FFFFFF0);
+  PutInt32(hugeHeader, 14, 0x7FFFFFF0);
   damaged.push_back(hugeHeader);
   damaged.push_back({'B', 'M', 0});
   for (size_t i = 0; i < damaged.size(); ++i) {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "datagen/bmp_writer.h"
-#include "datagen/raster_font.h"
-#include "datagen/shape_catalog.h"
-#include "datagen/shape_encoder.h"
-#include "datagen/tiny_font_design.h"
-#include "datagen/world_tiles.h"
+#include "datagen/paint/bmp_writer.h"
+#include "datagen/paint/shape_encoder.h"
+#include "datagen/ui/raster_font.h"
+#include "datagen/ui/shape_catalog.h"
+#include "datagen/ui/tiny_font_design.h"
+#include "datagen/world/tiles.h"
+#include "files/byte_order.h"
+
+namespace datagen {
 
 namespace {
 
@@ -80,7 +83,7 @@ int DrawWithGlyphSet(Canvas& sheet, const ShapeRecord& set, std::string_view tex
   for (char ch : text) {
     const uint8_t code = static_cast<uint8_t>(ch);
     const uint8_t* p = set.bytes.data() + 4 * code;
-    const uint32_t offset = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+    const uint32_t offset = ReadLittleWord(p);
     Canvas glyph;
     int hotX = 0, hotY = 0;
     if (offset == 0 || offset >= set.bytes.size() ||
@@ -224,3 +227,5 @@ bool WriteContactSheet(const std::string& bmpPath) {
   if (!BuildContactSheet(sheet)) return false;
   return WriteBmp(bmpPath, sheet, GamePalette(), kBackground);
 }
+
+}  // namespace datagen

@@ -3,8 +3,12 @@
 // use, both shape fonts, the tiny font and the palette, in one picture to look at.
 #include <string>
 
-#include "datagen/canvas.h"
+#include "datagen/paint/canvas.h"
+
+namespace datagen {
 
 // False (with a trace line) when the shapes cannot be built.
 bool BuildContactSheet(Canvas& out);
 bool WriteContactSheet(const std::string& bmpPath);
+
+}  // namespace datagen

@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "datagen/music_file.h"
-#include "datagen/palette_design.h"
-#include "datagen/record_file_writer.h"
-#include "datagen/shape_catalog.h"
-#include "datagen/tiny_font_design.h"
-#include "datagen/world_data_set.h"
+#include "datagen/music/file.h"
+#include "datagen/output_file.h"
+#include "datagen/paint/palette_design.h"
+#include "datagen/ui/shape_catalog.h"
+#include "datagen/ui/tiny_font_design.h"
+#include "datagen/world/data_set.h"
 #include "shell/system_services.h"
+
+namespace datagen {
 
 namespace {
 
@@ -17,7 +19,7 @@ bool MakeFolder(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (error || !std::filesystem::is_directory(path, error)) {
-    Trace("morvane-data: cannot create the folder %s\n", path.c_str());
+    Trace("morvane-data: cannot create the folder %s", path.c_str());
     return false;
   }
   return true;
@@ -51,7 +53,7 @@ bool WriteClientFiles(const std::string& dataFolder) {
 
 bool WriteDataSet(const std::string& gameFolder, const std::string& serverName) {
   if (!IsServerFolderName(serverName)) {
-    Trace("morvane-data: the server name must be a plain folder name\n");
+    Trace("morvane-data: the server name must be a plain folder name");
     return false;
   }
   const std::string dataFolder = gameFolder + "/Data";
@@ -59,3 +61,5 @@ bool WriteDataSet(const std::string& gameFolder, const std::string& serverName) 
   if (!MakeFolder(dataFolder) || !MakeFolder(dataSetFolder)) return false;
   return WriteClientFiles(dataFolder) && WriteMusicFile(dataFolder + "/Data04") && WriteWorldDataSet(dataSetFolder);
 }
+
+}  // namespace datagen

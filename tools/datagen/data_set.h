@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace datagen {
+
 constexpr char kDefaultServerName[] = "Morvane";
 
 // A server name is used as a folder name: plain letters, digits, '-', '_' and '.', not starting
@@ -17,3 +19,5 @@ bool WriteDataSet(const std::string& gameFolder, const std::string& serverName);
 // The client's own files only: Data00 .. Data03 in dataFolder (made when missing); the music file
 // is written separately.
 bool WriteClientFiles(const std::string& dataFolder);
+
+}  // namespace datagen

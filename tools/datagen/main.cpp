@@ -18,7 +18,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, sheet, server = kDefaultServerName;
+  std::string out, sheet, server = datagen::kDefaultServerName;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
@@ -33,16 +33,16 @@ int main(int argc, char** argv) {
   }
   if (out.empty() == sheet.empty()) return Usage();
   if (!sheet.empty()) {
-    if (!WriteContactSheet(sheet)) return 1;
+    if (!datagen::WriteContactSheet(sheet)) return 1;
     std::printf("morvane-data: contact sheet written to %s\n", sheet.c_str());
     return 0;
   }
-  if (!IsServerFolderName(server)) {
+  if (!datagen::IsServerFolderName(server)) {
     std::fprintf(stderr, "morvane-data: '%s' is not a plain folder name (letters, digits, '-', '_', '.')\n",
                  server.c_str());
     return 2;
   }
-  if (!WriteDataSet(out, server)) {
+  if (!datagen::WriteDataSet(out, server)) {
     std::fprintf(stderr, "morvane-data: the data set could not be written\n");
     return 1;
   }

@@ -2,54 +2,43 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr int kSampleRate = 44100;
 constexpr int kBufferFrames = 1024;
-// The beat is checked this often inside one audio buffer (about 6 ms at 44.1 kHz).
-constexpr int kBeatCheckFrames = 256;
+// The longest stretch rendered between two looks at the song: short enough that a stop asked for
+// between callbacks is heard within a few milliseconds.
+constexpr int kMaxMixStep = 256;
 constexpr int kMidiChannelGroup = 16;
+constexpr int kSongChannels = 16;
+// The synthesiser's gain at a master volume of 0 (full). The songs are mixed so that the loudest
+// passages stay below full scale up to the top of the volume range (+7 dB).
+constexpr double kFullVolumeGain = 0.5;
+// The master volume range of the performance: -100 dB is silence, +20 dB its top.
+constexpr int kQuietestHundredthsDb = -10000;
+constexpr int kLoudestHundredthsDb = 2000;
 
 constexpr std::array<const char*, 2> kSoundFonts = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
-int ReadBigEndian16(const uint8_t* bytes) {
-  return (bytes[0] << 8) | bytes[1];
-}
-
-uint32_t ReadBigEndian32(const uint8_t* bytes) {
-  return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-         (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
-}
+// MIDI controllers used to put a channel back to its start.
+constexpr int kControllerVolume = 7;
+constexpr int kControllerPan = 10;
+constexpr int kControllerSustain = 64;
+constexpr int kControllerSostenuto = 66;
+constexpr int kControllerResetAll = 121;
+constexpr int kDefaultChannelVolume = 100;
+constexpr int kCentrePan = 64;
 
 // FluidSynth's own warnings about a song or a soundfont are of no use to the player.
 void QuietLog(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
 }  // namespace
 
-bool IsMidiFile(const uint8_t* data, size_t size) {
-  constexpr size_t kHeaderSize = 14;
-  return data != nullptr && size >= kHeaderSize && std::memcmp(data, "MThd", 4) == 0 && ReadBigEndian32(data + 4) >= 6;
-}
-
-int MidiDivision(const uint8_t* data, size_t size) {
-  if (!IsMidiFile(data, size)) return 0;
-  const int division = ReadBigEndian16(data + 12);
-  // The top bit set means SMPTE frames, which have no quarter note.
-  if ((division & 0x8000) != 0) return 0;
-  return division;
-}
-
-int NextBeatTick(int tick, int division) {
-  if (division <= 0) return tick;
-  if (tick < 0) tick = 0;
-  return (tick / division + 1) * division;
-}
+SdlMusic::SdlMusic() : sequencer_(kSampleRate, *this) {}
 
 SdlMusic::~SdlMusic() {
   Shutdown();
@@ -64,36 +53,53 @@ void SdlMusic::Unlock() {
 }
 
 bool SdlMusic::Start(int channels) {
+  if (device_ != 0) return true;
+  if (!StartSynth(channels) || !OpenDevice()) {
+    Shutdown();
+    return false;
+  }
+  return true;
+}
+
+bool SdlMusic::StartWithoutDevice(int channels) {
+  if (synth_ != nullptr) return true;
+  if (!StartSynth(channels)) {
+    Shutdown();
+    return false;
+  }
+  return true;
+}
+
+bool SdlMusic::StartSynth(int channels) {
   if (synth_ != nullptr) return true;
   fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
   fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  audioStarted_ = true;
   settings_ = new_fluid_settings();
-  if (settings_ == nullptr) {
-    Shutdown();
-    return false;
-  }
+  if (settings_ == nullptr) return false;
   const int midiChannels = channels > kMidiChannelGroup
                                ? (channels + kMidiChannelGroup - 1) / kMidiChannelGroup * kMidiChannelGroup
                                : kMidiChannelGroup;
   fluid_settings_setint(settings_, "synth.midi-channels", midiChannels);
   fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
-  fluid_settings_setstr(settings_, "player.timing-source", "sample");
+  // Every call into the synthesiser is made by the thread that holds the audio device (the
+  // callback, or the main thread under the device lock): its own mutex would only add a second lock.
+  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
   synth_ = new_fluid_synth(settings_);
-  if (synth_ == nullptr) {
-    Shutdown();
-    return false;
-  }
-  bool loaded = false;
+  if (synth_ == nullptr) return false;
   for (const char* path : kSoundFonts) {
     if (fluid_synth_sfload(synth_, path, 1) != FLUID_FAILED) {
-      loaded = true;
-      break;
+      baseGain_ = kFullVolumeGain;
+      fluid_synth_set_gain(synth_, static_cast<float>(baseGain_));
+      return true;
     }
   }
-  baseGain_ = fluid_synth_get_gain(synth_);
+  return false;
+}
+
+bool SdlMusic::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  audioStarted_ = true;
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -102,11 +108,9 @@ bool SdlMusic::Start(int channels) {
   wanted.callback = &SdlMusic::AudioCallback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  if (loaded) device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ == 0) {
-    Shutdown();
-    return false;
-  }
+  // No changes allowed: SDL converts for a device that wants another format or rate.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device_ == 0) return false;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -116,115 +120,65 @@ void SdlMusic::Shutdown() {
     SDL_CloseAudioDevice(device_);  // waits for the callback to finish
     device_ = 0;
   }
-  for (fluid_player_t* player : {player_, pending_}) {
-    if (player != nullptr) delete_fluid_player(player);
-  }
-  player_ = pending_ = nullptr;
-  stopTick_ = -1;
-  for (fluid_player_t* player : retired_) delete_fluid_player(player);
-  retired_.clear();
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioStarted_ = false;
+  if (synth_ != nullptr) sequencer_.StopNow();
+  playing_.store(false);
   if (synth_ != nullptr) delete_fluid_synth(synth_);
   synth_ = nullptr;
   if (settings_ != nullptr) delete_fluid_settings(settings_);
   settings_ = nullptr;
-  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  audioStarted_ = false;
   songs_.clear();
 }
 
 void SdlMusic::AudioCallback(void* self, Uint8* stream, int length) {
-  static_cast<SdlMusic*>(self)->Render(reinterpret_cast<int16_t*>(stream),
-                                       length / static_cast<int>(2 * sizeof(int16_t)));
+  static_cast<SdlMusic*>(self)->Mix(reinterpret_cast<int16_t*>(stream), length / static_cast<int>(2 * sizeof(int16_t)));
 }
 
-void SdlMusic::Render(int16_t* samples, int frames) {
-  while (frames > 0) {
-    CheckBeat();
-    const int block = frames < kBeatCheckFrames ? frames : kBeatCheckFrames;
-    fluid_synth_write_s16(synth_, block, samples, 0, 2, samples, 1, 2);
-    samples += block * 2;
-    frames -= block;
-  }
-}
-
-void SdlMusic::CheckBeat() {
-  if (stopTick_ < 0) return;
-  if (player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING &&
-      fluid_player_get_current_tick(player_) < stopTick_) {
+void SdlMusic::Mix(int16_t* samples, int frames) {
+  if (samples == nullptr || frames <= 0) return;
+  if (synth_ == nullptr) {
+    std::memset(samples, 0, static_cast<size_t>(frames) * 2 * sizeof(int16_t));
     return;
   }
-  stopTick_ = -1;
-  if (player_ != nullptr) {
-    fluid_player_stop(player_);
-    fluid_synth_all_notes_off(synth_, -1);
-    retired_.push_back(player_);
-    player_ = nullptr;
+  while (frames > 0) {
+    const int step = sequencer_.Step(frames < kMaxMixStep ? frames : kMaxMixStep);
+    fluid_synth_write_s16(synth_, step, samples, 0, 2, samples, 1, 2);
+    samples += static_cast<ptrdiff_t>(step) * 2;
+    frames -= step;
   }
-  if (pending_ != nullptr) {
-    player_ = pending_;
-    playerDivision_ = pendingDivision_;
-    pending_ = nullptr;
-    fluid_player_play(player_);
-  }
+  playing_.store(sequencer_.Playing(), std::memory_order_release);
 }
 
-void SdlMusic::DeleteRetired() {
-  for (fluid_player_t* player : retired_) delete_fluid_player(player);
-  retired_.clear();
-}
-
-bool SdlMusic::ValidSong(int song) const {
-  return song >= 1 && static_cast<size_t>(song) <= songs_.size() && songs_[static_cast<size_t>(song - 1)] != nullptr;
+const MidiSong* SdlMusic::Song(int song) const {
+  if (song < 1 || static_cast<size_t>(song) > songs_.size()) return nullptr;
+  return songs_[static_cast<size_t>(song - 1)].get();
 }
 
 int SdlMusic::LoadSong(const uint8_t* data, size_t size) {
-  if (!IsMidiFile(data, size)) return 0;
-  auto song = std::make_unique<Song>();
-  song->data.assign(data, data + size);
-  song->division = MidiDivision(data, size);
+  auto song = std::make_unique<MidiSong>();
+  if (!song->Read(data, size)) return 0;
   songs_.push_back(std::move(song));
   return static_cast<int>(songs_.size());
 }
 
 void SdlMusic::ReleaseSong(int song) {
-  if (!ValidSong(song)) return;
-  // The players keep copies of their own, so a playing song can be let go of.
+  const MidiSong* released = Song(song);
+  if (released == nullptr) return;
+  Lock();
+  // The audio thread must be done with a song before its events go.
+  if (synth_ != nullptr && sequencer_.Uses(released)) sequencer_.StopNow();
+  playing_.store(sequencer_.Playing());
+  Unlock();
   songs_[static_cast<size_t>(song - 1)].reset();
 }
 
-fluid_player_t* SdlMusic::MakePlayer(const Song& song, bool loop) {
-  fluid_player_t* player = new_fluid_player(synth_);
-  if (player == nullptr) return nullptr;
-  if (fluid_player_add_mem(player, song.data.data(), song.data.size()) != FLUID_OK) {
-    delete_fluid_player(player);
-    return nullptr;
-  }
-  fluid_player_set_loop(player, loop ? -1 : 1);
-  return player;
-}
-
 bool SdlMusic::Play(int song, bool loop) {
-  if (synth_ == nullptr || !ValidSong(song)) return false;
-  const Song& chosen = *songs_[static_cast<size_t>(song - 1)];
-  // A new player hooks its timer into the synthesiser's list, which the audio thread walks while
-  // it renders: it is made with the device locked.
+  const MidiSong* chosen = Song(song);
+  if (synth_ == nullptr || chosen == nullptr) return false;
   Lock();
-  fluid_player_t* player = MakePlayer(chosen, loop);
-  if (player == nullptr) {
-    Unlock();
-    return false;
-  }
-  DeleteRetired();
-  if (pending_ != nullptr) retired_.push_back(pending_);
-  pending_ = player;
-  pendingDivision_ = chosen.division;
-  const bool playing = player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
-  if (!playing) {
-    stopTick_ = 0;  // nothing to wait for: the audio thread starts it with its next block
-  } else if (stopTick_ < 0) {
-    stopTick_ = NextBeatTick(fluid_player_get_current_tick(player_), playerDivision_);
-  }
-  if (device_ == 0) CheckBeat();
+  sequencer_.Play(chosen, loop);
+  playing_.store(true);
   Unlock();
   return true;
 }
@@ -232,40 +186,79 @@ bool SdlMusic::Play(int song, bool loop) {
 void SdlMusic::Stop(bool immediately) {
   if (synth_ == nullptr) return;
   Lock();
-  if (pending_ != nullptr) {
-    retired_.push_back(pending_);
-    pending_ = nullptr;
+  if (immediately) {
+    sequencer_.StopNow();
+  } else {
+    sequencer_.StopAtBeat();
   }
-  if (player_ != nullptr) {
-    if (immediately) {
-      fluid_player_stop(player_);
-      fluid_synth_all_sounds_off(synth_, -1);
-      retired_.push_back(player_);
-      player_ = nullptr;
-      stopTick_ = -1;
-    } else if (stopTick_ < 0) {
-      stopTick_ = NextBeatTick(fluid_player_get_current_tick(player_), playerDivision_);
-    }
-  }
-  DeleteRetired();
+  playing_.store(sequencer_.Playing());
   Unlock();
 }
 
 bool SdlMusic::IsPlaying() {
-  if (synth_ == nullptr) return false;
-  Lock();
-  DeleteRetired();
-  const bool playing =
-      pending_ != nullptr || (player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING);
-  Unlock();
-  return playing;
+  return playing_.load(std::memory_order_acquire);
 }
 
 void SdlMusic::SetMasterVolume(int hundredthsDb) {
   if (synth_ == nullptr) return;
+  if (hundredthsDb < kQuietestHundredthsDb) hundredthsDb = kQuietestHundredthsDb;
+  if (hundredthsDb > kLoudestHundredthsDb) hundredthsDb = kLoudestHundredthsDb;
   // Hundredths of a decibel: 2000 of them are a factor of ten in amplitude.
   const double factor = std::pow(10.0, static_cast<double>(hundredthsDb) / 2000.0);
   Lock();
   fluid_synth_set_gain(synth_, static_cast<float>(baseGain_ * factor));
   Unlock();
+}
+
+// ---- the sequencer's events into the synthesiser
+
+void SdlMusic::ChannelMessage(uint8_t status, uint8_t data1, uint8_t data2) {
+  const int channel = status & 0x0F;
+  switch (status & 0xF0) {
+    case 0x80:
+      fluid_synth_noteoff(synth_, channel, data1);
+      break;
+    case 0x90:
+      // A note-on of velocity 0 is a note-off; FluidSynth reads it so too.
+      fluid_synth_noteon(synth_, channel, data1, data2);
+      break;
+    case 0xA0:
+      fluid_synth_key_pressure(synth_, channel, data1, data2);
+      break;
+    case 0xB0:
+      fluid_synth_cc(synth_, channel, data1, data2);
+      break;
+    case 0xC0:
+      fluid_synth_program_change(synth_, channel, data1);
+      break;
+    case 0xD0:
+      fluid_synth_channel_pressure(synth_, channel, data1);
+      break;
+    case 0xE0:
+      fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlMusic::ReleaseAll() {
+  for (int channel = 0; channel < kSongChannels; ++channel) {
+    fluid_synth_cc(synth_, channel, kControllerSustain, 0);
+    fluid_synth_cc(synth_, channel, kControllerSostenuto, 0);
+  }
+  fluid_synth_all_notes_off(synth_, -1);
+}
+
+void SdlMusic::SilenceAll() {
+  fluid_synth_all_sounds_off(synth_, -1);
+}
+
+void SdlMusic::ResetChannels() {
+  for (int channel = 0; channel < kSongChannels; ++channel) {
+    fluid_synth_cc(synth_, channel, kControllerResetAll, 0);
+    fluid_synth_cc(synth_, channel, kControllerVolume, kDefaultChannelVolume);
+    fluid_synth_cc(synth_, channel, kControllerPan, kCentrePan);
+    fluid_synth_program_change(synth_, channel, 0);
+  }
 }

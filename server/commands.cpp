@@ -1,0 +1,475 @@
+// The client's commands as the server reads them: each handler reads exactly the command's
+// fields, checks them, and answers. A command that arrives in the wrong state of the login road
+// ends the session, as does any field that fails its bounds.
+#include <array>
+#include <string>
+
+#include "net/wire_constants.h"
+#include "server/character_rules.h"
+#include "server/game_server.h"
+#include "server/log.h"
+#include "server/messages.h"
+
+namespace server {
+namespace {
+
+constexpr double kPickUpInterval = 0.5;
+constexpr int kMaxMovesPerSecond = 8;
+constexpr size_t kMaxChatLength = 120;
+constexpr size_t kMaxTicketLength = AccountStore::kMaxTicketLength;
+constexpr int kStartHealth = 50;
+
+// Fields of the commands this server reads but does not act on yet: 'b' byte, 's' short, 'i'
+// int, 'd' id, 't' text.
+struct QuietCommand {
+  uint8_t type;
+  const char* fields;
+};
+constexpr std::array<QuietCommand, 39> kQuietCommands = {{
+    {kCmdTargetObject, "d"},
+    {kCmdTargetPlace, "ss"},
+    {kCmdTargetCancel, ""},
+    {kCmdChoosePlayer, "d"},
+    {kCmdSetTarget, "d"},
+    {kCmdTileMobile, "d"},
+    {kCmdUseObject, "d"},
+    {kCmdPickUp, "bd"},
+    {kCmdTakeOff, "b"},
+    {kCmdRaiseAttribute, "b"},
+    {kCmdSpendExperience, "bi"},
+    {kCmdBoard, "d"},
+    {kCmdDock, "d"},
+    {kCmdOpenBody, ""},
+    {kCmdAttackModeOn, ""},
+    {kCmdAttackModeOff, ""},
+    {kCmdPlayerAction, "b"},
+    {kCmdAlignmentLock, "b"},
+    {kCmdMessageBoxAnswer, "b"},
+    {kCmdAmountAnswer, "i"},
+    {kCmdPageGameMaster, "iit"},
+    {kCmdConversationAnswer, "b"},
+    {kCmdBookClosed, ""},
+    {kCmdMakeRecipe, "s"},
+    {kCmdShopBuy, "ds"},
+    {kCmdShopSell, "ds"},
+    {kCmdShopLeave, ""},
+    {kCmdShopSellList, ""},
+    {kCmdGuildRequest, ""},
+    {kCmdGuildSetName, "t"},
+    {kCmdGuildSetTag, "t"},
+    {kCmdGuildRemoveMember, "d"},
+    {kCmdGuildTransfer, "d"},
+    {kCmdGuildDisband, ""},
+    {kCmdGuildLeave, ""},
+    {kCmdPetControlRequest, ""},
+    {kCmdPetCommand, "bb"},
+    {kCmdStoreRequest, ""},
+    {kCmdTokenTransfer, "bti"},
+}};
+
+const QuietCommand* FindQuiet(uint8_t type) {
+  for (const QuietCommand& command : kQuietCommands)
+    if (command.type == type) return &command;
+  return nullptr;
+}
+
+void SkipFields(PacketStream& link, const char* fields) {
+  for (const char* f = fields; *f != '\0' && link.IsConnected(); ++f) {
+    switch (*f) {
+      case 'b':
+        link.ReadByte();
+        break;
+      case 's':
+        link.ReadShort();
+        break;
+      case 'i':
+        link.ReadInt();
+        break;
+      case 'd':
+        link.ReadId();
+        break;
+      default:
+        link.ReadString();
+        break;
+    }
+  }
+}
+
+// Chat from one client is shown to others as one plain line: no colour codes of its own, no
+// line breaks, bounded.
+std::string CleanChat(std::string_view text) {
+  std::string clean;
+  for (char c : text.substr(0, std::min(text.size(), kMaxChatLength))) {
+    if (c == '@') continue;
+    clean.push_back(c < 0x20 ? ' ' : c);
+  }
+  return clean;
+}
+
+// The colour codes of a relayed line's name and text, by channel.
+std::string ChatColours(int channel, std::string_view name, std::string_view text) {
+  static constexpr std::array<std::array<const char*, 2>, 6> kColours = {
+      {{"E1", "18"}, {"E1", "18"}, {"88", "83"}, {"F9", "F1"}, {"A5", "A1"}, {"5E", "54"}}};
+  const auto& colours = kColours[static_cast<size_t>(channel)];
+  return std::string("@") + colours[0] + std::string(name) + ": @" + colours[1] + std::string(text);
+}
+
+constexpr uint32_t CharacterObjectId(int64_t character) {
+  return kFirstPlayerId + static_cast<uint32_t>(character) * 2;
+}
+
+}  // namespace
+
+bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
+  PacketStream& link = *session.link;
+  bool inWorld = session.state == SessionState::kInWorld;
+  bool onList = session.state == SessionState::kCharacterList;
+  auto expect = [&](bool allowed) {
+    if (!allowed) Drop(session, "command " + std::to_string(type) + " out of order");
+    return allowed;
+  };
+  switch (type) {
+    case kCmdLogin:
+      if (expect(session.state == SessionState::kAwaitingLogin)) OnLogin(session);
+      return true;
+    case kCmdSelectCharacter:
+      if (expect(onList)) OnSelect(session);
+      return true;
+    case kCmdCreateCharacter:
+      if (expect(onList)) OnCreate(session);
+      return true;
+    case kCmdDeleteCharacter:
+      if (expect(onList)) OnDelete(session);
+      return true;
+    case kCmdCancelCreation:
+      if (expect(onList || inWorld)) OnCommand178(session);
+      return true;
+    case kCmdTypeOffsetAck:
+      if (expect(inWorld)) OnTypeOffsetAck(session);
+      return true;
+    case kCmdDataFileDigest:
+      if (expect(onList || inWorld)) OnDataFileDigest(session);
+      return true;
+    default:
+      break;
+  }
+  if (HandleWorldCommand(session, type, now)) return true;
+  const QuietCommand* quiet = FindQuiet(type);
+  if (quiet == nullptr) return false;
+  if (expect(inWorld)) SkipFields(link, quiet->fields);
+  return true;
+}
+
+bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) {
+  void (GameServer::*handler)(Session&) = nullptr;
+  switch (type) {
+    case kCmdMove:
+      if (session.state == SessionState::kInWorld) OnMove(session, now);
+      break;
+    case kCmdChatSay:
+      handler = &GameServer::OnChat;
+      break;
+    case kCmdNameRequest:
+      handler = &GameServer::OnNameRequest;
+      break;
+    case kCmdLookAtPlayer:
+      handler = &GameServer::OnLookAtPlayer;
+      break;
+    case kCmdRevealRowRequest:
+      handler = &GameServer::OnRevealRowRequest;
+      break;
+    default:
+      return false;
+  }
+  if (session.state != SessionState::kInWorld) {
+    Drop(session, "command " + std::to_string(type) + " out of order");
+  } else if (handler != nullptr) {
+    (this->*handler)(session);
+  }
+  return true;
+}
+
+void GameServer::OnLogin(Session& session) {
+  PacketStream& link = *session.link;
+  uint8_t subCode = link.ReadByte();
+  if (subCode == kVersionRefusedSubCode) {
+    Drop(session, "client refused our version");
+    return;
+  }
+  if (subCode != kLoginSubCode) {
+    Drop(session, "unknown login sub-code");
+    return;
+  }
+  link.ReadString();
+  std::string ticket = link.ReadString();
+  link.ReadString();
+  link.ReadString();
+  std::string machine = link.ReadString();
+  if (!link.IsConnected()) return;
+  if (ticket.size() > kMaxTicketLength || machine.size() > 32) {
+    Drop(session, "login fields too long");
+    return;
+  }
+  LoginResult result = accounts_.Authenticate(ticket, options_.openAccounts);
+  if (result.verdict != LoginVerdict::kAccepted) {
+    // A wrong secret is answered like an unknown account, so that names cannot be probed.
+    WriteBare(link, kMsgAccountUnknown);
+    CloseAfterSending(session, "login refused");
+    return;
+  }
+  for (const auto& other : sessions_) {
+    if (other.get() != &session && !other->closing && other->account && other->account->id == result.account.id) {
+      WriteBare(link, kMsgAlreadyLoggedIn);
+      CloseAfterSending(session, "account already logged in");
+      return;
+    }
+  }
+  session.account = result.account;
+  session.state = SessionState::kCharacterList;
+  Log(LogLevel::kInfo, "session %d: logged in to account %lld", session.number,
+      static_cast<long long>(result.account.id));
+  WriteServerInfo(link, options_.serverName, result.account.tokens);
+  SendCharacterList(session);
+}
+
+void GameServer::SendCharacterList(Session& session) {
+  WriteCharacterList(*session.link, kPickUpInterval, characters_.List(session.account->id));
+}
+
+void GameServer::OnSelect(Session& session) {
+  uint8_t slot = session.link->ReadByte();
+  if (!session.link->IsConnected()) return;
+  if (slot >= kCharacterSlots) {
+    Drop(session, "slot out of range");
+    return;
+  }
+  session.character = characters_.Load(session.account->id, slot);
+  if (!session.character) {
+    SendCharacterList(session);
+    return;
+  }
+  EnterWorld(session);
+}
+
+void GameServer::OnCreate(Session& session) {
+  PacketStream& link = *session.link;
+  CharacterRecord c;
+  c.account = session.account->id;
+  c.slot = link.ReadByte();
+  c.name = link.ReadString();
+  c.profession = link.ReadByte();
+  c.figure = link.ReadByte();
+  for (int& value : c.attributes) value = link.ReadByte();
+  if (!link.IsConnected()) return;
+  if (c.slot >= kCharacterSlots || c.profession >= kProfessionCount || c.figure >= kFigureCount ||
+      !AreStartingAttributes(c.attributes)) {
+    Drop(session, "impossible character");
+    return;
+  }
+  if (!IsCharacterName(c.name)) {
+    WriteCharacterNameInvalid(link, c.name.substr(0, 31));
+    return;
+  }
+  Placement start = data_.Start();
+  c.map = start.map;
+  c.x = start.x;
+  c.y = start.y;
+  switch (characters_.Create(c)) {
+    case CreateVerdict::kCreated:
+      session.character = characters_.Load(c.account, c.slot);
+      if (session.character) EnterWorld(session);
+      return;
+    case CreateVerdict::kNameTaken:
+      WriteBare(link, kMsgNameTaken);
+      CloseAfterSending(session, "character name taken");
+      return;
+    default:
+      SendCharacterList(session);
+      return;
+  }
+}
+
+void GameServer::OnDelete(Session& session) {
+  uint8_t slot = session.link->ReadByte();
+  if (!session.link->IsConnected()) return;
+  if (slot < kCharacterSlots) characters_.Delete(session.account->id, slot);
+  SendCharacterList(session);
+}
+
+// 178 is two commands: the cancelled creation (no fields) on the character list, and the
+// acknowledged save (byte 1) in the world.
+void GameServer::OnCommand178(Session& session) {
+  if (session.state == SessionState::kCharacterList) {
+    SendCharacterList(session);
+    return;
+  }
+  if (session.link->ReadByte() != 1 && session.link->IsConnected()) Drop(session, "bad save acknowledgement");
+}
+
+void GameServer::OnTypeOffsetAck(Session& session) {
+  session.link->ReadInt();
+  if (!session.link->IsConnected() || !session.pendingIncomingOffset) return;
+  PacketStream& link = *session.link;
+  link.SetTypeOffsets(*session.pendingIncomingOffset, link.OutgoingTypeOffset());
+  session.pendingIncomingOffset.reset();
+}
+
+void GameServer::OnDataFileDigest(Session& session) {
+  std::string digest = session.link->ReadString();
+  if (!session.link->IsConnected() || data_.TilesDigest().empty() || digest == data_.TilesDigest()) return;
+  Log(LogLevel::kWarning, "session %d: its tile file differs from ours", session.number);
+  WriteFatalNotice(*session.link, "Your data files do not match this server's. Please reinstall the game data.");
+  CloseAfterSending(session, "data files differ");
+}
+
+void GameServer::EnterWorld(Session& session) {
+  CharacterRecord& c = *session.character;
+  if (!data_.Walkable(c.map, c.x, c.y)) {
+    Placement start = data_.Start();
+    c.map = start.map;
+    c.x = start.x;
+    c.y = start.y;
+  }
+  session.characterId = CharacterObjectId(c.id);
+  session.bodyId = session.characterId + 1;
+  session.state = SessionState::kInWorld;
+  bodies_[session.bodyId] = &session;
+  PacketStream& link = *session.link;
+  WriteCharacterName(link, c.name);
+  WritePickUpInterval(link, kPickUpInterval);
+  WriteWorldEntry(link, session.characterId, session.bodyId, false, c.map, c.x, c.y);
+  world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
+  SendEntryState(session);
+  Log(LogLevel::kInfo, "session %d: %s entered the world at %d (%d, %d)", session.number, c.name.c_str(), c.map, c.x,
+      c.y);
+}
+
+void GameServer::SendEntryState(Session& session) {
+  const CharacterRecord& c = *session.character;
+  PacketStream& link = *session.link;
+  // The body is drawn at the centre of the player's own view; it needs no name from us.
+  WriteMobileInView(link, session.bodyId, static_cast<uint16_t>(FigureType(c.figure)), ViewPlace(0, 0, 0, 0), "", 0);
+  StatusGroups status;
+  status.health = status.maxHealth = kStartHealth;
+  status.level = c.level;
+  status.experience = static_cast<int32_t>(c.experience);
+  for (int i = 0; i < 4; ++i) status.attributes[static_cast<size_t>(i) * 2] = static_cast<uint8_t>(c.attributes[i]);
+  status.attributes[8] = static_cast<uint8_t>(c.attributes[3] * 2);  // stamina
+  WritePlayerStatus(link, status);
+  for (const CharacterSkill& skill : c.skills)
+    WriteSkillState(link, static_cast<uint8_t>(skill.skill), static_cast<uint8_t>(skill.level),
+                    static_cast<uint8_t>(skill.value), static_cast<int32_t>(skill.experience));
+  if (hour_ >= 0) WriteTimeOfDay(link, static_cast<uint8_t>(hour_));
+  WriteMusic(link, static_cast<uint16_t>(c.map + 1));
+  WriteBare(link, kMsgDataFileCheck);
+}
+
+void GameServer::LeaveWorld(Session& session) {
+  if (session.state != SessionState::kInWorld || !session.character) return;
+  const Mobile* body = world_.Find(session.bodyId);
+  if (body != nullptr) {
+    session.character->map = body->map;
+    session.character->x = body->x;
+    session.character->y = body->y;
+    const CharacterRecord* one = &*session.character;
+    characters_.Save({&one, 1});
+  }
+  world_.RemovePlayer(session.bodyId);
+  bodies_.erase(session.bodyId);
+  session.state = SessionState::kCharacterList;
+}
+
+void GameServer::OnMove(Session& session, double now) {
+  uint8_t direction = session.link->ReadByte();
+  if (!session.link->IsConnected()) return;
+  if (direction < 1 || direction > 8) {
+    Drop(session, "bad direction");
+    return;
+  }
+  if (now - session.moveWindowStart >= 1.0) {
+    session.moveWindowStart = now;
+    session.movesInWindow = 0;
+  }
+  // Steps beyond the walking pace are refused like a wall: the client is told where it stands.
+  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond;
+  if (!paced || !world_.MovePlayer(session.bodyId, direction)) {
+    const Mobile* body = world_.Find(session.bodyId);
+    if (body != nullptr) WritePlayerPosition(*session.link, body->x, body->y);
+  }
+}
+
+void GameServer::OnChat(Session& session) {
+  uint8_t channel = session.link->ReadByte();
+  std::string text = session.link->ReadString();
+  if (!session.link->IsConnected()) return;
+  if (channel > 5) {
+    Drop(session, "bad chat channel");
+    return;
+  }
+  std::string clean = CleanChat(text);
+  if (clean.empty()) return;
+  if (clean == "/reveal") {
+    SendRevealRow(session, 0);
+    return;
+  }
+  // Game-master chat belongs to game masters, and this server has none.
+  if (channel == 3) return;
+  const Mobile* body = world_.Find(session.bodyId);
+  if (body == nullptr) return;
+  std::string line = ChatColours(channel, session.character->name, clean);
+  std::vector<uint32_t> hearers =
+      channel <= 1 ? world_.PlayersInView(body->map, body->x, body->y) : world_.AllPlayers();
+  for (uint32_t hearer : hearers) {
+    Session* other = SessionOfBody(hearer);
+    if (other != nullptr && other != &session) WriteChatLine(*other->link, channel, line);
+  }
+}
+
+std::string GameServer::NameOf(uint32_t id) const {
+  if (const Mobile* mobile = world_.Find(id)) return mobile->name;
+  size_t index = id - kFirstObjectId;
+  if (id >= kFirstObjectId && index < data_.Objects().size()) return data_.TypeName(data_.Objects()[index].type);
+  return {};
+}
+
+void GameServer::OnNameRequest(Session& session) {
+  uint32_t id = session.link->ReadId();
+  if (!session.link->IsConnected()) return;
+  std::string name = NameOf(id);
+  if (!name.empty()) WriteObjectName(*session.link, id, name);
+}
+
+void GameServer::OnLookAtPlayer(Session& session) {
+  uint32_t id = session.link->ReadId();
+  if (!session.link->IsConnected()) return;
+  Session* other = SessionOfBody(id);
+  if (other == nullptr) other = SessionOfBody(id + 1);  // the character's id names the same player
+  if (other == nullptr || !other->character) return;
+  static constexpr std::array<const char*, 4> kProfessions = {"warrior", "blacksmith", "farmer", "cook"};
+  const CharacterRecord& c = *other->character;
+  WriteChatLine(*session.link, 0,
+                "You see " + c.name + ", a level " + std::to_string(c.level) + " " +
+                    kProfessions[static_cast<size_t>(c.profession) % kProfessions.size()] + ".");
+}
+
+// The reveal goes row by row: the first row unasked, every further one when the client asks for
+// it, and only the row that follows the last one sent.
+void GameServer::OnRevealRowRequest(Session& session) {
+  int map = static_cast<int16_t>(session.link->ReadShort());
+  int row = static_cast<int16_t>(session.link->ReadShort());
+  if (!session.link->IsConnected()) return;
+  if (session.lastRevealRow >= 0 && map == 0 && row == session.lastRevealRow + 1) SendRevealRow(session, row);
+}
+
+void GameServer::SendRevealRow(Session& session, int row) {
+  std::array<int32_t, kMapChunks> ids{};
+  for (int column = 0; column < kMapChunks; ++column) ids[static_cast<size_t>(column)] = data_.ChunkAt(0, column, row);
+  WriteRevealRow(*session.link, 0, row, ids.data(), kMapChunks);
+  session.lastRevealRow = row;
+  if (row == kMapChunks - 1) {
+    WriteRevealDone(*session.link, 0);
+    session.lastRevealRow = -1;
+  }
+}
+
+}  // namespace server

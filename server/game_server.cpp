@@ -1,0 +1,362 @@
+#include "server/game_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "net/wire_constants.h"
+#include "server/log.h"
+#include "server/messages.h"
+#include "world/object_type_manager.h"
+
+namespace server {
+namespace {
+
+constexpr size_t kMaxSessions = 1000;
+// A client's commands are small and few: the official client sends about five frames a second.
+constexpr int kMaxFramesPerSecond = 40;
+constexpr int kMaxFrameBytes = 4096;
+constexpr int kMaxFramesPerStep = 8;
+// A client that does not read lets our output pile up; past this it is dropped.
+constexpr int kMaxUnsentBytes = 48 * 1024;
+constexpr double kLoginTimeout = 30.0;
+
+std::string PeerText(const sockaddr_in& address) {
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+  return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+}  // namespace
+
+GameServer::GameServer(const Options& options, Database& db, const WorldData& data)
+    : options_(options), db_(db), data_(data), accounts_(db), characters_(db), world_(data, *this) {
+  world_.SpawnCreatures();
+  seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
+  typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
+}
+
+GameServer::~GameServer() {
+  Shutdown();
+  if (listener_ >= 0) close(listener_);
+}
+
+std::string GameServer::Listen() {
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listener_ < 0) return std::string("cannot make a socket: ") + std::strerror(errno);
+  int on = 1;
+  setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(options_.port);
+  if (inet_pton(AF_INET, options_.listenHost.c_str(), &address.sin_addr) != 1)
+    return "not an IPv4 address: " + options_.listenHost;
+  std::string where = options_.listenHost + ":" + std::to_string(options_.port);
+  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    return "cannot listen on " + where + ": " + std::strerror(errno);
+  if (listen(listener_, 64) != 0) return "cannot listen on " + where + ": " + std::strerror(errno);
+  socklen_t length = sizeof address;
+  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  Log(LogLevel::kInfo, "listening on %s:%u", options_.listenHost.c_str(), port_);
+  return {};
+}
+
+void GameServer::Step(double now, int timeoutMs) {
+  if (nextTick_ < 0) {
+    nextTick_ = now;
+    nextSave_ = now + options_.saveInterval;
+    nextOffsetChange_ = now + options_.offsetInterval;
+  }
+  std::vector<pollfd> fds;
+  fds.reserve(sessions_.size() + 1);
+  fds.push_back({listener_, POLLIN, 0});
+  for (const auto& session : sessions_) fds.push_back({session->link->Socket().Handle(), POLLIN, 0});
+  int ready = poll(fds.data(), fds.size(), std::max(0, timeoutMs));
+  if (ready > 0) {
+    for (size_t i = 1; i < fds.size(); ++i)
+      if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) Receive(*sessions_[i - 1], now);
+    if ((fds[0].revents & POLLIN) != 0) Accept(now);
+  }
+  while (now >= nextTick_) {
+    Tick(now);
+    nextTick_ += kTickSeconds;
+  }
+  for (const auto& session : sessions_) Flush(*session);
+  RemoveClosedSessions();
+}
+
+void GameServer::Accept(double now) {
+  for (;;) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    int descriptor = accept4(listener_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+    if (descriptor < 0) return;
+    if (sessions_.size() >= kMaxSessions) {
+      Log(LogLevel::kWarning, "refused %s: the server is full", PeerText(address).c_str());
+      close(descriptor);
+      continue;
+    }
+    auto session = std::make_unique<Session>(nextSessionNumber_++);
+    session->peer = PeerText(address);
+    session->link->AttachAccepted(descriptor);
+    session->lastHeard = now;
+    session->frameWindowStart = now;
+    uint32_t seed = 0;
+    if (!options_.seedZero) {
+      while (seed == 0) seed = seedState_ = seedState_ * kScramblerMultiplier + 1;
+    }
+    // The handshake leaves unscrambled; both keystreams start right after it.
+    WriteHandshake(*session->link, seed);
+    Flush(*session);
+    session->link->SetScramblerStates(seed, seed);
+    Log(LogLevel::kInfo, "session %d: connected from %s", session->number, session->peer.c_str());
+    sessions_.push_back(std::move(session));
+  }
+}
+
+void GameServer::Receive(Session& session, double now) {
+  PacketStream& link = *session.link;
+  for (int frames = 0; frames < kMaxFramesPerStep && !session.closing; ++frames) {
+    if (!link.ReceiveStep()) {
+      if (!link.IsConnected()) Drop(session, link.IsFailed() ? "link failed" : "closed by the client");
+      return;
+    }
+    if (!CheckFrame(session, now)) return;
+    session.lastHeard = now;
+    session.probeSent = false;
+    Dispatch(session, now);
+  }
+}
+
+bool GameServer::CheckFrame(Session& session, double now) {
+  PacketStream& link = *session.link;
+  if (!link.VerifyNewestChecksum()) {
+    Drop(session, "bad checksum");
+    return false;
+  }
+  if (link.BacklogBytes() > kMaxFrameBytes) {
+    Drop(session, "frame too large");
+    return false;
+  }
+  if (now - session.frameWindowStart >= 1.0) {
+    session.frameWindowStart = now;
+    session.framesInWindow = 0;
+  }
+  if (++session.framesInWindow > kMaxFramesPerSecond) {
+    Drop(session, "too many frames");
+    return false;
+  }
+  return true;
+}
+
+void GameServer::Dispatch(Session& session, double now) {
+  PacketStream& link = *session.link;
+  while (!session.closing && link.HasData(0)) {
+    uint8_t type = link.ReadType();
+    if (!HandleCommand(session, type, now)) {
+      Drop(session, "unknown command " + std::to_string(type));
+      return;
+    }
+    if (!link.IsConnected()) {
+      Drop(session, "malformed command " + std::to_string(type));
+      return;
+    }
+  }
+}
+
+void GameServer::Flush(Session& session) {
+  PacketStream& link = *session.link;
+  if (!session.closing || session.closeAfterFlush) {
+    if (link.SendLength() > 0) {
+      link.ComputeChecksum();
+      link.SendPending();
+    } else if (link.QueuedOutput() > 0) {
+      link.FlushOutgoing();
+    }
+  }
+  if (!session.closing && link.SendLength() > kMaxUnsentBytes) Drop(session, "not reading its messages");
+  if (session.closeAfterFlush) {
+    session.closeAfterFlush = false;
+    session.closing = true;
+  }
+}
+
+void GameServer::Drop(Session& session, const std::string& reason) {
+  if (session.closing) return;
+  session.closing = true;
+  session.closeReason = reason;
+}
+
+void GameServer::CloseAfterSending(Session& session, const std::string& reason) {
+  session.closeAfterFlush = true;
+  session.closeReason = reason;
+}
+
+void GameServer::RemoveClosedSessions() {
+  for (auto& session : sessions_) {
+    if (!session->closing) continue;
+    LeaveWorld(*session);
+    Log(LogLevel::kInfo, "session %d: closed (%s)", session->number, session->closeReason.c_str());
+    session->link->FlushOutgoing();
+    session->link->Disconnect();
+  }
+  std::erase_if(sessions_, [](const auto& session) { return session->closing; });
+}
+
+void GameServer::CheckIdle(Session& session, double now) {
+  double silent = now - session.lastHeard;
+  if (session.state == SessionState::kAwaitingLogin) {
+    if (silent > kLoginTimeout) Drop(session, "no login");
+    return;
+  }
+  if (silent > options_.idleTimeout) {
+    Drop(session, "silent too long");
+  } else if (silent > options_.idleTimeout / 2 && !session.probeSent) {
+    // The client sends nothing unasked; the data file check is a question it always answers.
+    session.probeSent = true;
+    WriteBare(*session.link, kMsgDataFileCheck);
+  }
+}
+
+void GameServer::Shutdown() {
+  SaveAll();
+  for (auto& session : sessions_) Drop(*session, "server shutting down");
+  RemoveClosedSessions();
+}
+
+size_t GameServer::PlayersInWorld() const {
+  return bodies_.size();
+}
+
+Session* GameServer::SessionOfBody(uint32_t body) {
+  auto found = bodies_.find(body);
+  return found != bodies_.end() ? found->second : nullptr;
+}
+
+bool GameServer::SaveAll() {
+  std::vector<const CharacterRecord*> playing;
+  for (const auto& [body, session] : bodies_) {
+    const Mobile* mobile = world_.Find(body);
+    if (mobile == nullptr || !session->character) continue;
+    session->character->map = mobile->map;
+    session->character->x = mobile->x;
+    session->character->y = mobile->y;
+    playing.push_back(&*session->character);
+  }
+  return playing.empty() || characters_.Save(playing);
+}
+
+// ---- world ticks
+
+void GameServer::Tick(double now) {
+  auto started = std::chrono::steady_clock::now();
+  ++tickCount_;
+  world_.StepCreatures(tickCount_);
+  world_.UpdateViews();
+  Housekeeping(now);
+  for (const auto& session : sessions_) CheckIdle(*session, now);
+  ticks_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+void GameServer::Broadcast(void (*write)(PacketStream&, uint8_t), uint8_t value) {
+  for (const auto& [body, session] : bodies_) write(*session->link, value);
+}
+
+void GameServer::Housekeeping(double now) {
+  int hour = static_cast<int>(now / kSecondsPerGameHour + 8) % 24;
+  if (hour != hour_) {
+    hour_ = hour;
+    Broadcast(WriteTimeOfDay, static_cast<uint8_t>(hour));
+  }
+  SaveCycle(now);
+  if (options_.offsetInterval > 0 && now >= nextOffsetChange_) {
+    nextOffsetChange_ = now + options_.offsetInterval;
+    ChangeTypeOffsets();
+  }
+}
+
+void GameServer::SaveCycle(double now) {
+  // Notices 1, 2 and 3 warn 300, 60 and 30 seconds ahead, as far as the interval leaves room.
+  static constexpr double kLeads[] = {300.0, 60.0, 30.0};
+  for (int kind = noticesSent_; kind < 3; ++kind) {
+    if (kLeads[kind] >= options_.saveInterval) {
+      noticesSent_ = kind + 1;
+      continue;
+    }
+    if (now < nextSave_ - kLeads[kind]) break;
+    noticesSent_ = kind + 1;
+    Broadcast([](PacketStream& link, uint8_t k) { WriteServerNotice(link, k); }, static_cast<uint8_t>(kind + 1));
+  }
+  if (now < nextSave_) return;
+  Broadcast([](PacketStream& link, uint8_t k) { WriteServerNotice(link, k); }, 4);
+  bool saved = SaveAll();
+  Log(saved ? LogLevel::kInfo : LogLevel::kError, "save of %zu players %s", bodies_.size(),
+      saved ? "complete" : "FAILED");
+  if (saved) Broadcast([](PacketStream& link, uint8_t k) { WriteServerNotice(link, k); }, 5);
+  nextSave_ = now + options_.saveInterval;
+  noticesSent_ = 0;
+}
+
+void GameServer::ChangeTypeOffsets() {
+  typeOffset_ = static_cast<uint8_t>(typeOffset_ + 37);
+  for (const auto& [body, session] : bodies_) {
+    if (session->pendingIncomingOffset) continue;  // the last change is not acknowledged yet
+    PacketStream& link = *session->link;
+    WriteTypeOffsetChange(link, typeOffset_);
+    // Everything after the change is read by the client with the new offset; the client's
+    // commands switch only after its acknowledgement.
+    link.SetTypeOffsets(link.IncomingTypeOffset(), typeOffset_);
+    session->pendingIncomingOffset = typeOffset_;
+  }
+}
+
+// ---- ViewSink
+
+void GameServer::MobileEntered(uint32_t viewer, const Mobile& mobile, int place) {
+  Session* session = SessionOfBody(viewer);
+  if (session == nullptr) return;
+  uint16_t word = static_cast<uint16_t>(place) | 0x8000;
+  if (mobile.player) word |= 0x4000;
+  WriteMobileInView(*session->link, mobile.id, static_cast<uint16_t>(mobile.type & 0xFFF), word, "", 0);
+  const ObjectType* type = data_.Types() != nullptr ? data_.Types()->GetType(mobile.type) : nullptr;
+  // The type word's four alignment bits cannot carry a townsperson's 100; the alignment message can.
+  if (!mobile.player && type != nullptr && type->n_alng > 0 && type->n_alng <= 100)
+    WriteObjectAlignment(*session->link, mobile.id, static_cast<uint8_t>(type->n_alng));
+}
+
+void GameServer::ItemEntered(uint32_t viewer, uint32_t id, int type, int place) {
+  if (Session* session = SessionOfBody(viewer)) WriteItemOnGround(*session->link, id, type, place);
+}
+
+void GameServer::ObjectMoved(uint32_t viewer, uint32_t id, int place) {
+  if (Session* session = SessionOfBody(viewer)) WriteObjectMoved(*session->link, id, place);
+}
+
+void GameServer::ObjectLeft(uint32_t viewer, uint32_t id) {
+  if (Session* session = SessionOfBody(viewer)) WriteObjectRemoved(*session->link, id);
+}
+
+void GameServer::PositionChanged(uint32_t viewer, int map, int x, int y, bool mapChanged) {
+  Session* session = SessionOfBody(viewer);
+  if (session == nullptr) return;
+  if (mapChanged) {
+    WriteMapChange(*session->link, map);
+    WriteMusic(*session->link, static_cast<uint16_t>(map + 1));
+  }
+  WritePlayerPosition(*session->link, x, y);
+}
+
+void GameServer::ChunkBlockChanged(uint32_t viewer, const std::array<int32_t, 9>& ids) {
+  if (Session* session = SessionOfBody(viewer)) WriteChunkBlock(*session->link, ids);
+}
+
+}  // namespace server

@@ -1,0 +1,121 @@
+#pragma once
+// The game server: one thread, one poll() loop over non-blocking sockets, and a fixed world tick.
+// Step() does one pass with a given virtual time, so tests drive the server by hand and never
+// sleep; the command's main loop calls it with the clock.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/account_store.h"
+#include "server/character_store.h"
+#include "server/database.h"
+#include "server/options.h"
+#include "server/session.h"
+#include "server/tick_statistics.h"
+#include "server/world.h"
+#include "server/world_data.h"
+
+namespace server {
+
+constexpr double kTickSeconds = 0.1;
+// Game hours last this long; the hour is sent whenever it changes.
+constexpr double kSecondsPerGameHour = 60.0;
+
+class GameServer : private ViewSink {
+public:
+  GameServer(const Options& options, Database& db, const WorldData& data);
+  ~GameServer() override;
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Binds and listens on the options' address only. The empty text or a one-line error.
+  std::string Listen();
+  uint16_t Port() const { return port_; }
+  // Waits at most timeoutMs for socket events and handles them, then runs the ticks due by now
+  // and sends what was written.
+  void Step(double now, int timeoutMs);
+  // Saves every character in the world and closes every connection.
+  void Shutdown();
+
+  size_t SessionCount() const { return sessions_.size(); }
+  size_t PlayersInWorld() const;
+  const World& GetWorld() const { return world_; }
+  const TickStatistics& Ticks() const { return ticks_; }
+  // Saves now (the scheduled save does the same, with its notices around it).
+  bool SaveAll();
+
+private:
+  // ---- connections
+  void Accept(double now);
+  void Receive(Session& session, double now);
+  bool CheckFrame(Session& session, double now);
+  void Dispatch(Session& session, double now);
+  void Flush(Session& session);
+  void Drop(Session& session, const std::string& reason);
+  void CloseAfterSending(Session& session, const std::string& reason);
+  void RemoveClosedSessions();
+  void CheckIdle(Session& session, double now);
+
+  // ---- commands
+  bool HandleCommand(Session& session, uint8_t type, double now);
+  bool HandleWorldCommand(Session& session, uint8_t type, double now);
+  void OnLogin(Session& session);
+  void OnSelect(Session& session);
+  void OnCreate(Session& session);
+  void OnDelete(Session& session);
+  void OnCommand178(Session& session);
+  void OnTypeOffsetAck(Session& session);
+  void OnDataFileDigest(Session& session);
+  void OnMove(Session& session, double now);
+  void OnChat(Session& session);
+  void OnNameRequest(Session& session);
+  void OnLookAtPlayer(Session& session);
+  void OnRevealRowRequest(Session& session);
+  void SendRevealRow(Session& session, int row);
+  void SendCharacterList(Session& session);
+  void EnterWorld(Session& session);
+  void SendEntryState(Session& session);
+  void LeaveWorld(Session& session);
+  std::string NameOf(uint32_t id) const;
+
+  // ---- world ticks and housekeeping
+  void Tick(double now);
+  void Housekeeping(double now);
+  void SaveCycle(double now);
+  void ChangeTypeOffsets();
+  void Broadcast(void (*write)(PacketStream&, uint8_t), uint8_t value);
+  Session* SessionOfBody(uint32_t body);
+
+  // ---- ViewSink
+  void MobileEntered(uint32_t viewer, const Mobile& mobile, int place) override;
+  void ItemEntered(uint32_t viewer, uint32_t id, int type, int place) override;
+  void ObjectMoved(uint32_t viewer, uint32_t id, int place) override;
+  void ObjectLeft(uint32_t viewer, uint32_t id) override;
+  void PositionChanged(uint32_t viewer, int map, int x, int y, bool mapChanged) override;
+  void ChunkBlockChanged(uint32_t viewer, const std::array<int32_t, 9>& ids) override;
+
+  Options options_;
+  Database& db_;
+  const WorldData& data_;
+  AccountStore accounts_;
+  CharacterStore characters_;
+  World world_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  int nextSessionNumber_ = 1;
+  std::vector<std::unique_ptr<Session>> sessions_;
+  std::unordered_map<uint32_t, Session*> bodies_;
+  uint64_t tickCount_ = 0;
+  double nextTick_ = -1;
+  int hour_ = -1;
+  double nextSave_ = 0;
+  int noticesSent_ = 0;
+  double nextOffsetChange_ = 0;
+  uint8_t typeOffset_ = 0;
+  uint32_t seedState_ = 0;
+  TickStatistics ticks_;
+};
+
+}  // namespace server

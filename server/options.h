@@ -1,0 +1,38 @@
+#pragma once
+// The command line of morvane-server: running the server, or managing the closed accounts.
+#include <cstdint>
+#include <string>
+
+#include "server/log.h"
+
+namespace server {
+
+enum class Command { kRun, kHelp, kAccountAdd, kAccountRemove, kAccountList };
+
+struct Options {
+  Command command = Command::kRun;
+  std::string gameFolder;  // --data
+  std::string listenHost = "127.0.0.1";
+  uint16_t port = 7777;      // 0: any free port (tests)
+  std::string databasePath;  // --db; default server.db in the game folder
+  std::string serverName;    // --name; default the data set folder's name
+  bool openAccounts = true;  // --accounts open|closed
+  bool seedZero = false;     // --seed0: the link stays unscrambled
+  LogLevel logLevel = LogLevel::kInfo;
+  double saveInterval = 300.0;  // --save-interval seconds between saves
+  double offsetInterval = 0.0;  // --offset-interval seconds between type offset changes; 0 never
+  double idleTimeout = 120.0;   // --idle-timeout seconds of silence before a client is dropped
+  std::string accountName;      // account add|remove NAME
+};
+
+// Fills options from the arguments after the program name. Returns the empty text on success,
+// else a one-line error for the user.
+std::string ParseOptions(int argc, const char* const* argv, Options& options);
+
+// Fills the defaults that depend on the game folder (database path, server name). Returns the
+// empty text or a one-line error (no data set found, several to choose from).
+std::string ResolveDefaults(Options& options);
+
+std::string HelpText();
+
+}  // namespace server

@@ -1,0 +1,120 @@
+#pragma once
+// The living world: the players' bodies and the creatures on the two maps, the placed objects, and
+// what each player has been told of them. Every change of what a player may see (someone enters
+// the 21 x 21 view around the player, moves inside it or leaves it) is reported to the ViewSink,
+// which turns it into messages; the world itself knows nothing of the wire.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/world_data.h"
+
+namespace server {
+
+constexpr int kViewRadius = 10;
+constexpr int kViewSide = 2 * kViewRadius + 1;
+// Object id ranges: players' characters and bodies, placed objects, creatures.
+constexpr uint32_t kFirstPlayerId = 0x100000;
+constexpr uint32_t kFirstObjectId = 0x600000;
+constexpr uint32_t kFirstCreatureId = 0x700000;
+
+struct Mobile {
+  uint32_t id = 0;
+  int map = -1;  // -1 until placed
+  int x = 0;
+  int y = 0;
+  int type = 0;
+  std::string name;
+  bool player = false;
+  // Creatures only: where they belong, how far they stray and their own generator state.
+  int homeX = 0;
+  int homeY = 0;
+  int wander = 0;
+  uint32_t random = 0;
+};
+
+// The view index of (x, y) in the view around (centreX, centreY): column + 21 x row.
+inline int ViewPlace(int centreX, int centreY, int x, int y) {
+  return (y - centreY + kViewRadius) * kViewSide + (x - centreX + kViewRadius);
+}
+
+class ViewSink {
+public:
+  virtual ~ViewSink() = default;
+  virtual void MobileEntered(uint32_t viewer, const Mobile& mobile, int place) = 0;
+  virtual void ItemEntered(uint32_t viewer, uint32_t id, int type, int place) = 0;
+  virtual void ObjectMoved(uint32_t viewer, uint32_t id, int place) = 0;
+  virtual void ObjectLeft(uint32_t viewer, uint32_t id) = 0;
+  // The viewer's own place; mapChanged when it came there from the other map.
+  virtual void PositionChanged(uint32_t viewer, int map, int x, int y, bool mapChanged) = 0;
+  virtual void ChunkBlockChanged(uint32_t viewer, const std::array<int32_t, 9>& ids) = 0;
+};
+
+// Step offsets of the move directions 1 (north) to 8 (north-west), clockwise.
+bool DirectionOffset(int direction, int& dx, int& dy);
+
+class World {
+public:
+  World(const WorldData& data, ViewSink& sink);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Puts one creature at each home of the data.
+  void SpawnCreatures();
+  // A player's body enters the world; its chunk block and position are reported at once and the
+  // view is filled at the next UpdateViews.
+  const Mobile& AddPlayer(uint32_t body, const std::string& name, int type, int map, int x, int y);
+  void RemovePlayer(uint32_t body);
+  // One step; false (nothing changes) when the target tile is blocked or off the map. Stepping on
+  // a portal takes the player to its other end.
+  bool MovePlayer(uint32_t body, int direction);
+  // Every creature takes its turn once in a while; tick numbers make the walk deterministic.
+  void StepCreatures(uint64_t tick);
+  // Reports every entering, moving and leaving since the last call to every player.
+  void UpdateViews();
+
+  const Mobile* Find(uint32_t id) const;
+  // Players whose view holds (map, x, y).
+  std::vector<uint32_t> PlayersInView(int map, int x, int y) const;
+  std::vector<uint32_t> AllPlayers() const;
+  size_t CreatureCount() const { return creatures_.size(); }
+
+private:
+  struct Seen {
+    int x;
+    int y;
+  };
+  struct Viewer {
+    std::unordered_map<uint32_t, Seen> mobiles;
+    std::unordered_map<uint32_t, bool> items;
+    bool moved = true;  // items are looked at again only when the viewer moved
+    int chunkX = -1;
+    int chunkY = -1;
+    int map = -1;
+  };
+  using CellKey = uint64_t;
+  static CellKey Cell(int map, int x, int y);
+
+  void Place(Mobile& mobile, int map, int x, int y);
+  void Unindex(const Mobile& mobile);
+  void ReportChunkBlock(const Mobile& body, Viewer& viewer);
+  void UpdateMobilesOf(const Mobile& body, Viewer& viewer);
+  void UpdateItemsOf(const Mobile& body, Viewer& viewer);
+  template <typename Visit>
+  void ForEachCellAround(int map, int x, int y, Visit visit) const;
+  Mobile* FindMutable(uint32_t id);
+
+  const WorldData& data_;
+  ViewSink& sink_;
+  std::map<uint32_t, Mobile> players_;
+  std::map<uint32_t, Viewer> viewers_;
+  std::vector<Mobile> creatures_;
+  std::unordered_map<CellKey, std::vector<uint32_t>> mobileCells_;
+  std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // index into data_.Objects()
+};
+
+}  // namespace server

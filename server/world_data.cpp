@@ -1,0 +1,187 @@
+#include "server/world_data.h"
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "files/components.h"
+#include "files/file_manager.h"
+#include "files/md5_checksum.h"
+#include "server/log.h"
+#include "world/chunk_database.h"
+#include "world/map_file.h"
+#include "world/object_type_manager.h"
+#include "world/skill_manager.h"
+#include "world/tile_manager.h"
+
+namespace server {
+namespace {
+
+// Movement bits the data set keeps at offset 36 of a tile record, a field the client skips: a
+// wall, or water that only ships cross. Players walk on neither.
+constexpr uint32_t kTileBlocksWalking = 0x01;
+constexpr uint32_t kTileWater = 0x02;
+
+uint32_t MovementFlags(const TileRecord& tile) {
+  return static_cast<uint32_t>(tile.unused1[0]) | static_cast<uint32_t>(tile.unused1[1]) << 8 |
+         static_cast<uint32_t>(tile.unused1[2]) << 16 | static_cast<uint32_t>(tile.unused1[3]) << 24;
+}
+
+size_t TileIndex(int x, int y) {
+  return static_cast<size_t>(y) * kMapTiles + static_cast<size_t>(x);
+}
+
+// The loaders open files through the file layer; a program without the client's start-up
+// installs one here.
+void EnsureFileManager() {
+  static std::unique_ptr<FileManager> own;
+  if (gFileManager != nullptr) return;
+  own = std::make_unique<FileManager>();
+  own->Init();
+  gFileManager = own.get();
+}
+
+bool InRange(int value, int low, int high) {
+  return value >= low && value <= high;
+}
+
+bool ValidPlacement(const Placement& p) {
+  return WorldData::OnMap(p.map, p.x, p.y) && InRange(p.type, 0, 2047);
+}
+
+}  // namespace
+
+WorldData::WorldData() {
+  for (MapGrid& grid : maps_) {
+    grid.chunks.assign(kMapChunks * kMapChunks, 0);
+    grid.blocked.assign(kMapTiles * kMapTiles / 64, 0);
+  }
+}
+
+WorldData::~WorldData() = default;
+
+int32_t WorldData::ChunkAt(int map, int chunkX, int chunkY) const {
+  if (map < 0 || map >= kMapCount || chunkX < 0 || chunkY < 0 || chunkX >= kMapChunks || chunkY >= kMapChunks)
+    return kNoChunk;
+  return maps_[map].chunks[static_cast<size_t>(chunkY) * kMapChunks + chunkX];
+}
+
+void WorldData::SetChunk(int map, int chunkX, int chunkY, int32_t id) {
+  if (map < 0 || map >= kMapCount || chunkX < 0 || chunkY < 0 || chunkX >= kMapChunks || chunkY >= kMapChunks) return;
+  maps_[map].chunks[static_cast<size_t>(chunkY) * kMapChunks + chunkX] = id;
+}
+
+bool WorldData::Walkable(int map, int x, int y) const {
+  if (!OnMap(map, x, y)) return false;
+  size_t index = TileIndex(x, y);
+  return (maps_[map].blocked[index / 64] >> (index % 64) & 1) == 0;
+}
+
+void WorldData::SetBlocked(int map, int x, int y, bool blocked) {
+  if (!OnMap(map, x, y)) return;
+  size_t index = TileIndex(x, y);
+  uint64_t bit = uint64_t{1} << (index % 64);
+  if (blocked)
+    maps_[map].blocked[index / 64] |= bit;
+  else
+    maps_[map].blocked[index / 64] &= ~bit;
+}
+
+const Portal* WorldData::PortalAt(int map, int x, int y) const {
+  for (const Portal& portal : portals_)
+    if (portal.from.map == map && portal.from.x == x && portal.from.y == y) return &portal;
+  return nullptr;
+}
+
+std::string WorldData::TypeName(int type) const {
+  const ObjectType* record = types_ ? types_->GetType(type) : nullptr;
+  if (record == nullptr) return {};
+  return std::string(record->name.data(), strnlen(record->name.data(), record->name.size()));
+}
+
+bool WorldData::BlocksWalking(int type) const {
+  const ObjectType* record = types_ ? types_->GetType(type) : nullptr;
+  return record != nullptr && record->fam == kFamilyScenery && (record->flags & kTypeBlocksProjectiles) != 0;
+}
+
+std::string WorldData::Load(const std::string& folder) {
+  EnsureFileManager();
+  types_ = std::make_unique<ObjectTypeManager>();
+  if (!types_->Load(folder + "/File01")) return "cannot read the object types " + folder + "/File01";
+  auto tiles = std::make_unique<TileManager>();
+  if (!tiles->Load(folder + "/File02")) return "cannot read the tiles " + folder + "/File02";
+  tilesDigest_ = DigestFile(folder + "/File02");
+  auto chunks = std::make_unique<ChunkDatabase>();
+  chunks->LoadSet(false, folder + "/File05");
+  chunks->LoadSet(true, folder + "/File06");
+  skills_ = std::make_unique<SkillManager>();
+  if (!skills_->Load(folder + "/File08")) Log(LogLevel::kWarning, "world: no skills in %s/File08", folder.c_str());
+  for (int map = 0; map < kMapCount; ++map) {
+    std::string error = LoadMap(folder + (map == 0 ? "/File03" : "/File04"), map, *tiles, *chunks);
+    if (!error.empty()) return error;
+  }
+  for (const Placement& object : objects_)
+    if (BlocksWalking(object.type)) SetBlocked(object.map, object.x, object.y, true);
+  Log(LogLevel::kInfo, "world: %zu objects, %zu creatures, %zu portals", objects_.size(), creatures_.size(),
+      portals_.size());
+  return {};
+}
+
+std::string WorldData::LoadMap(const std::string& path, int map, const TileManager& tiles,
+                               const ChunkDatabase& chunks) {
+  MapFile file;
+  if (!ReadMapFile(path, file) || file.map != map || file.width != kMapChunks || file.height != kMapChunks)
+    return "cannot read the map " + path;
+  MapGrid& grid = maps_[map];
+  grid.chunks = file.chunks;
+  for (int cy = 0; cy < kMapChunks; ++cy) {
+    for (int cx = 0; cx < kMapChunks; ++cx) {
+      const ChunkDatabase::Chunk* chunk = chunks.GetChunk(grid.chunks[static_cast<size_t>(cy) * kMapChunks + cx]);
+      for (int cell = 0; chunk != nullptr && cell < ChunkDatabase::kCells; ++cell) {
+        const TileRecord* tile = tiles.GetTile(static_cast<int32_t>((*chunk)[cell]));
+        bool blocked = tile != nullptr && (MovementFlags(*tile) & (kTileBlocksWalking | kTileWater)) != 0;
+        if (blocked) SetBlocked(map, cx * kChunkTiles + cell % 16, cy * kChunkTiles + cell / 16, true);
+      }
+    }
+  }
+  if (map == 0 && OnMap(map, file.startX, file.startY)) start_ = {map, file.startX, file.startY, 0};
+  ReadDirectives(map, file.directives);
+  return {};
+}
+
+void WorldData::ReadDirectives(int map, const std::vector<std::string>& directives) {
+  for (const std::string& line : directives) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    Placement p{map, 0, 0, 0};
+    if (kind == "object" || kind == "light") {
+      if (words >> p.x >> p.y >> p.type && ValidPlacement(p)) objects_.push_back(p);
+    } else if (kind == "container" || kind == "book") {
+      int id = 0;
+      if (words >> id >> p.x >> p.y >> p.type && ValidPlacement(p)) objects_.push_back(p);
+    } else if (kind == "creature") {
+      CreatureHome home;
+      home.place = p;
+      if (words >> home.place.x >> home.place.y >> home.place.type >> home.wander && ValidPlacement(home.place))
+        creatures_.push_back(home);
+    } else if (kind == "merchant") {
+      CreatureHome home;
+      home.place = p;
+      int shop = 0;
+      if (words >> home.place.x >> home.place.y >> home.place.type >> shop && ValidPlacement(home.place)) {
+        std::getline(words >> std::ws, home.name);
+        home.wander = 2;
+        creatures_.push_back(home);
+      }
+    } else if (kind == "portal") {
+      Portal portal;
+      portal.from = p;
+      if (words >> portal.from.x >> portal.from.y >> portal.toMap >> portal.toX >> portal.toY &&
+          OnMap(portal.toMap, portal.toX, portal.toY) && OnMap(map, portal.from.x, portal.from.y))
+        portals_.push_back(portal);
+    }
+  }
+}
+
+}  // namespace server

@@ -1,0 +1,103 @@
+#pragma once
+// What the server knows of its world before anyone plays: the chunk layout of both maps, where
+// walking is blocked (by ground tiles and by fixed objects), where new characters start, the
+// placed objects, the creatures' homes and the portals. Read once from the data set with the
+// client's own loaders, or filled by hand for tests.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ChunkDatabase;
+class ObjectTypeManager;
+class SkillManager;
+class TileManager;
+
+namespace server {
+
+constexpr int kMapCount = 2;
+constexpr int kMapTiles = 4096;
+constexpr int kChunkTiles = 16;
+constexpr int kMapChunks = kMapTiles / kChunkTiles;
+// The chunk id standing for "no chunk" (outside the map); the client draws its cells blank.
+constexpr int32_t kNoChunk = -1;
+
+struct Placement {
+  int map = 0;
+  int x = 0;
+  int y = 0;
+  int type = 0;
+};
+
+struct CreatureHome {
+  Placement place;
+  int wander = 0;  // tiles it may stray from home
+  std::string name;
+};
+
+struct Portal {
+  Placement from;  // type unused
+  int toMap = 0;
+  int toX = 0;
+  int toY = 0;
+};
+
+class WorldData {
+public:
+  WorldData();
+  ~WorldData();
+  WorldData(const WorldData&) = delete;
+  WorldData& operator=(const WorldData&) = delete;
+
+  // Reads the data set folder (File01 .. File08 beside each other). Returns the empty text or a
+  // one-line error naming the file that is missing or damaged.
+  std::string Load(const std::string& dataSetFolder);
+
+  static bool OnMap(int map, int x, int y) {
+    return map >= 0 && map < kMapCount && x >= 0 && y >= 0 && x < kMapTiles && y < kMapTiles;
+  }
+  // kNoChunk outside the map.
+  int32_t ChunkAt(int map, int chunkX, int chunkY) const;
+  bool Walkable(int map, int x, int y) const;
+  void SetBlocked(int map, int x, int y, bool blocked);
+  void SetChunk(int map, int chunkX, int chunkY, int32_t id);
+  Placement Start() const { return start_; }
+  void SetStart(const Placement& start) { start_ = start; }
+
+  const std::vector<Placement>& Objects() const { return objects_; }
+  const std::vector<CreatureHome>& Creatures() const { return creatures_; }
+  const std::vector<Portal>& Portals() const { return portals_; }
+  std::vector<Placement>& MutableObjects() { return objects_; }
+  std::vector<CreatureHome>& MutableCreatures() { return creatures_; }
+  void AddPortal(const Portal& portal) { portals_.push_back(portal); }
+  const Portal* PortalAt(int map, int x, int y) const;
+
+  // The type table and the skills (null until loaded).
+  const ObjectTypeManager* Types() const { return types_.get(); }
+  const SkillManager* Skills() const { return skills_.get(); }
+  // The name of a type ("" for none).
+  std::string TypeName(int type) const;
+  // The digest of the tile file, which clients must hold too.
+  const std::string& TilesDigest() const { return tilesDigest_; }
+
+private:
+  struct MapGrid {
+    std::vector<int32_t> chunks;    // kMapChunks x kMapChunks
+    std::vector<uint64_t> blocked;  // one bit per tile, row-major
+  };
+  std::string LoadMap(const std::string& path, int map, const TileManager& tiles, const ChunkDatabase& chunks);
+  void ReadDirectives(int map, const std::vector<std::string>& directives);
+  bool BlocksWalking(int type) const;
+
+  std::array<MapGrid, kMapCount> maps_;
+  Placement start_{0, 2048, 2048, 0};
+  std::vector<Placement> objects_;
+  std::vector<CreatureHome> creatures_;
+  std::vector<Portal> portals_;
+  std::unique_ptr<ObjectTypeManager> types_;
+  std::unique_ptr<SkillManager> skills_;
+  std::string tilesDigest_;
+};
+
+}  // namespace server

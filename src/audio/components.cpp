@@ -1,0 +1,3 @@
+#include "audio/components.h"
+
+MusicManager* gMusicManager = nullptr;

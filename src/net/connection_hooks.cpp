@@ -1,0 +1,3 @@
+#include "net/connection_hooks.h"
+
+ConnectionHooks* gConnectionHooks = nullptr;

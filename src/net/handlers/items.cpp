@@ -1,0 +1,5 @@
+#include "net/handlers/handlers.h"
+
+// The family's handlers are not built yet: its types stay unregistered, and a frame that carries
+// one drops the link as an unknown type does.
+void RegisterItemHandlers() {}

@@ -1,0 +1,147 @@
+#pragma once
+// One end of the framed, checksummed, scrambled message link: its socket, the frame being built,
+// the frame being received, the backlog of complete received frames and the two scrambler states,
+// with the typed read and write primitives every message is decoded and encoded with.
+//
+// Both ends use it. The client's stream starts with the initial incoming/outgoing type offsets;
+// the server's stream passes them the other way round and enters the connected state on a socket
+// its listener accepted (AttachAccepted).
+//
+// Outgoing frames: SendPending seals the frame being built (header + payload, scrambled once,
+// right then) into a fixed outgoing queue and sends as much of the queue as the socket takes; the
+// rest of a partial or would-blocked send waits in the queue and goes first on the next send or
+// FlushOutgoing. The send buffer is free for new messages at once, so later writes never touch a
+// sealed frame. When the queue has no room, the frame stays unsealed (plain) in the send buffer and
+// leaves with a later send.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "net/received_packet.h"
+#include "net/tcp_socket.h"
+#include "net/wire_constants.h"
+
+class PacketStream {
+public:
+  // Two whole maximal frames fit, so one can wait while the next is sealed.
+  static constexpr int kOutgoingQueueSize = 2 * (kFrameHeaderSize + kMaxPayloadLength);
+
+  explicit PacketStream(uint32_t incomingTypeOffset = kInitialIncomingTypeOffset,
+                        uint32_t outgoingTypeOffset = kInitialOutgoingTypeOffset);
+  PacketStream(const PacketStream&) = delete;
+  PacketStream& operator=(const PacketStream&) = delete;
+
+  // ---- link
+  // Disconnects when connected, clears both frames, the flags, the backlog count, the queue and
+  // both scrambler states, keeps the port and makes a fresh non-blocking socket.
+  void ResetLink(uint16_t port);
+  // Starts connecting to host at the stored port; a refusal other than would-block fails the link.
+  void BeginConnect(const char* host);
+  // True once the peer's first byte has arrived (connected is set then).
+  bool ProbeConnected();
+  // The server side: resets the link and enters the connected state on an accepted descriptor.
+  void AttachAccepted(int descriptor);
+  // Reads at most one frame into the backlog; true when a frame was completed.
+  bool ReceiveStep();
+  // True when the backlog is empty or the head frame's bytes sum to its checksum.
+  bool VerifyHeadChecksum() const;
+  // The same test of the newest frame (the one ReceiveStep just completed), which is the frame to
+  // check when older frames still wait unread at the head.
+  bool VerifyNewestChecksum() const;
+  // Send checksum = 16-bit sum of the payload being built.
+  void ComputeChecksum();
+  // Seals the frame being built and sends (see above); true when the frame left the send buffer.
+  bool SendPending();
+  // Sends what waits in the outgoing queue; false on a hard error (the link is failed then).
+  bool FlushOutgoing();
+  // Queues bytes exactly as given (no header, no scrambling) behind any sealed frames and flushes;
+  // for peers that must send malformed frames. False when they do not fit or the link is down.
+  bool SendRaw(const uint8_t* bytes, int length);
+  // Closes the socket, clears connected and failed and releases the backlog.
+  void Disconnect();
+  // As Disconnect, but sets failed: nothing is received, sent or probed until ResetLink.
+  void FailLink();
+
+  // ---- reads from the head frame; a read never continues into the next frame
+  bool HasData(int count);
+  uint8_t ReadByte();
+  uint8_t ReadType();
+  uint16_t ReadShort();
+  uint32_t ReadInt();
+  double ReadDouble();
+  uint32_t ReadId();
+  // Text up to a zero byte: only 0x09..0x0D and 0x20..0x7E may appear; anything else, a missing
+  // terminator or no data drops the link and yields the empty text. The text is a copy, so it
+  // stays valid whatever later reads do.
+  std::string ReadString();
+
+  // ---- writes into the frame being built (never sends)
+  void WriteByte(uint8_t value);
+  void WriteType(uint8_t type);
+  void WriteShort(uint16_t value);
+  void WriteInt(uint32_t value);
+  // The low 24 bits, low byte first.
+  void WriteId(uint32_t value);
+  // The text and a zero byte; when it does not fit, the part that does and a terminator in the
+  // last byte, then the link is dropped.
+  void WriteString(std::string_view text);
+
+  // ---- scrambler and type offsets
+  // The handshake's seed starts both keystreams (0 leaves scrambling off).
+  void SetScramblerStates(uint32_t receiveState, uint32_t sendState);
+  void SetTypeOffsets(uint32_t incoming, uint32_t outgoing);
+
+  // ---- state
+  bool IsConnected() const { return connected_ != 0; }
+  bool IsFailed() const { return failed_ != 0; }
+  uint16_t Port() const { return port_; }
+  int SendLength() const { return sendLength_; }
+  const uint8_t* SendPayload() const { return sendFrame_.data() + kFrameHeaderSize; }
+  uint16_t SendChecksum() const;
+  int QueuedOutput() const { return queueEnd_ - queueStart_; }
+  int32_t BacklogBytes() const { return backlogBytes_; }
+  size_t BacklogCount() const { return backlog_.size(); }
+  uint32_t ReceiveScramblerState() const { return receiveState_; }
+  uint32_t SendScramblerState() const { return sendState_; }
+  uint32_t IncomingTypeOffset() const { return incomingTypeOffset_; }
+  uint32_t OutgoingTypeOffset() const { return outgoingTypeOffset_; }
+  TcpSocket& Socket() { return socket_; }
+
+private:
+  // A receive result: > 0 bytes were read; otherwise the link is handled (would-block kept,
+  // peer close disconnected, hard error failed) and false is returned.
+  bool Received(int result);
+  bool ReceiveHeader();
+  bool ReceiveBody();
+  void CompleteFrame();
+  void ReleaseBacklog();
+  bool HasRoom(int count) const { return sendLength_ + count <= kMaxPayloadLength; }
+  void Append(const uint8_t* bytes, int count);
+  // Compacts the queue when needed; true when count more bytes fit.
+  bool MakeRoom(int count);
+  bool Queue(const uint8_t* bytes, int count);
+  void ClearFrames();
+
+  uint32_t incomingTypeOffset_;
+  uint32_t outgoingTypeOffset_;
+  std::array<uint8_t, kFrameHeaderSize> receiveHeader_{};
+  std::array<uint8_t, kPayloadBufferSize> receiveBuffer_{};
+  // Header then payload, so that a frame is one contiguous run of bytes.
+  std::array<uint8_t, kFrameHeaderSize + kPayloadBufferSize> sendFrame_{};
+  int32_t sendLength_ = 0;
+  int32_t backlogBytes_ = 0;
+  uint8_t connected_ = 0;
+  uint8_t failed_ = 0;
+  uint8_t receivingBody_ = 0;
+  int32_t receivedSoFar_ = 0;
+  int32_t expectedLength_ = -1;
+  uint16_t port_ = 0;
+  uint32_t receiveState_ = 0;
+  uint32_t sendState_ = 0;
+  TcpSocket socket_;
+  PacketBacklog backlog_;
+  std::array<uint8_t, kOutgoingQueueSize> queue_{};
+  int32_t queueStart_ = 0;
+  int32_t queueEnd_ = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The component "Chunk Database": the designs of the chunks (16 x 16 cells, the tile number of
+// each) in two sets of 2048, and the automap colour of every cell. Chunk ids are what the server
+// sends: bit 0x2000 selects set B, the low 13 bits the chunk; only 0..2047 are valid in both sets.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class TileManager;
+
+class ChunkDatabase {
+public:
+  static constexpr int32_t kChunksPerSet = 2048;
+  static constexpr int32_t kCells = 256;
+  static constexpr int32_t kSetB = 0x2000;
+  static constexpr int32_t kChunkBytes = kCells * 2;
+
+  using Chunk = std::array<uint32_t, kCells>;
+  using ChunkColours = std::array<uint8_t, kCells>;
+
+  ChunkDatabase();
+  virtual ~ChunkDatabase();
+  ChunkDatabase(const ChunkDatabase&) = delete;
+  ChunkDatabase& operator=(const ChunkDatabase&) = delete;
+
+  // Loads "Chunks" and "CChunks" and the automap colours from the installed tile manager.
+  bool Install();
+  // One set from a chunk file: 2048 records of 256 little-endian uint16, each group of 32 words
+  // in the data format's stored order. A missing file leaves the set empty without a word; a
+  // short one keeps the chunks it held and is traced. Returns false for either.
+  bool LoadSet(bool setB, std::string_view path);
+  // The automap colour of every cell of both sets (tile numbers outside the table give 0).
+  void BuildColours(const TileManager* tiles);
+
+  // The 256 tile numbers of a chunk id in cell order, or none.
+  const Chunk* GetChunk(int32_t id) const;
+  const ChunkColours* GetChunkColours(int32_t id) const;
+
+private:
+  // The index into the two-set arrays (set B after set A), or -1 for no chunk.
+  static int32_t IndexOf(int32_t id);
+
+  std::unique_ptr<std::array<Chunk, kChunksPerSet * 2>> chunks_;
+  std::unique_ptr<std::array<ChunkColours, kChunksPerSet * 2>> colours_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The component "Tile Manager": the graphics of the 6144 ground and object tiles, read once from
+// the Tiles file. While installed it publishes its table to the tile blitters (gTileImages), and
+// animated tiles change its pixels in place, so every place that shows a tile shows the change.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "render/tile_blit.h"
+
+// 304 bytes, the same in the file and in memory.
+struct TileRecord {
+  // Bits of flags.
+  static constexpr uint32_t kBlocksSight = 0x02;
+  static constexpr uint32_t kBlocksSightUnlessAdjacent = 0x04;
+
+  std::array<uint8_t, 32> unused0;
+  uint32_t flags;
+  std::array<uint8_t, 4> unused1;
+  uint8_t automapColour;
+  std::array<uint8_t, 7> unused2;
+  std::array<uint8_t, kTilePixels> pixels;
+};
+static_assert(sizeof(TileRecord) == 304, "a tile record is 304 bytes in the file");
+
+class TileManager {
+public:
+  static constexpr int32_t kTileCount = ::kTileCount;
+  static constexpr int32_t kTableBytes = kTileCount * static_cast<int32_t>(sizeof(TileRecord));
+
+  TileManager();
+  // Withdraws the table from the blitters when it is the published one.
+  virtual ~TileManager();
+  TileManager(const TileManager&) = delete;
+  TileManager& operator=(const TileManager&) = delete;
+
+  // Loads the data set's "Tiles" file, publishes the table and builds the shade tables from the
+  // palette the video system holds (when there is one).
+  bool Install();
+  // Reads the 4-byte count, then the XOR-masked table. A file that ends early keeps the tiles it
+  // held, the rest stay zero; returns false (and traces) for a missing or short file.
+  bool Load(std::string_view path);
+  // Points the tile blitters at this table.
+  void Publish() const;
+
+  // None outside 0..6143.
+  const TileRecord* GetTile(int32_t tile) const;
+  TileRecord* GetTile(int32_t tile);
+  // The pixels of a tile, or null.
+  uint8_t* Pixels(int32_t tile);
+
+  // The blitters' drawing target, refreshed from the frame before drawing tiles.
+  TileTarget& Target() { return gTileTarget; }
+  void RefreshTarget() { RefreshTileTarget(); }
+
+private:
+  std::unique_ptr<std::array<TileRecord, kTileCount>> table_;
+};

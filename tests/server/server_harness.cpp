@@ -1,0 +1,211 @@
+#include "server_harness.h"
+
+#include <unistd.h>
+
+#include <map>
+
+#include "net/commands.h"
+#include "net/wire_constants.h"
+
+namespace server_test {
+namespace {
+
+// 'b' byte, 's' signed short, 'i' int, 'd' id, 'f' double, 't' text.
+const std::map<uint8_t, std::string>& Layouts() {
+  static const std::map<uint8_t, std::string> layouts = {
+      {kMsgHandshake, "ti"},
+      {kMsgAccountUnknown, ""},
+      {kMsgPasswordInvalid, ""},
+      {kMsgNameTaken, ""},
+      {kMsgCharacterNameInvalid, "t"},
+      {kMsgAlreadyLoggedIn, ""},
+      {kMsgFatalNotice, "t"},
+      {kMsgWorldEntry, "ddbbss"},
+      {kMsgTypeOffsetChange, "b"},
+      {kMsgServerInfo, "ti"},
+      {kMsgPickUpInterval, "f"},
+      {kMsgCharacterName, "t"},
+      {kMsgDataFileCheck, ""},
+      {kMsgMusic, "s"},
+      {kMsgChunkBlock, "sssssssss"},
+      {kMsgObjectName, "dt"},
+      {kMsgMapChange, "s"},
+      {kMsgObjectMoved, "ds"},
+      {kMsgObjectAlignment, "db"},
+      {kMsgPlayerPosition, "ss"},
+      {kMsgItemOnGround, "dss"},
+      {kMsgObjectRemoved, "d"},
+      {kMsgTimeOfDay, "b"},
+      {kMsgSkillState, "bbbi"},
+      {kMsgChatLine, "bt"},
+      {kMsgRevealRow, std::string(258, 's')},
+      {kMsgRevealDone, "s"},
+      {kMsgCharacterList,
+       "bf"
+       "tbts"
+       "tbts"
+       "tbts"
+       "tbts"},
+      // every group: health, weight, level, attributes, armour, seven empty slots, alignment, guild
+      {kMsgPlayerStatus,
+       "ssssbii"
+       "bbbbbbbbbb"
+       "s"
+       "ddddddd"
+       "bt"},
+  };
+  return layouts;
+}
+
+void ReadFields(PacketStream& link, const std::string& fields, ServerMessage& message) {
+  for (char field : fields) {
+    switch (field) {
+      case 'b':
+        message.values.push_back(link.ReadByte());
+        break;
+      case 's':
+        message.values.push_back(static_cast<int16_t>(link.ReadShort()));
+        break;
+      case 'i':
+        message.values.push_back(static_cast<int32_t>(link.ReadInt()));
+        break;
+      case 'd':
+        message.values.push_back(link.ReadId());
+        break;
+      case 'f':
+        message.values.push_back(static_cast<int64_t>(link.ReadDouble() * 1000));
+        break;
+      default:
+        message.texts.push_back(link.ReadString());
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<ServerMessage> ReadServerMessages(PacketStream& link) {
+  std::vector<ServerMessage> messages;
+  while (link.IsConnected() && link.HasData(0)) {
+    ServerMessage message;
+    message.type = link.ReadType();
+    if (message.type == kMsgServerNotice) {
+      ReadFields(link, "b", message);
+      if (message.values[0] == 0) ReadFields(link, "t", message);
+    } else if (message.type == kMsgMobileInView) {
+      ReadFields(link, "dss", message);
+      if ((message.values[2] & 0x4000) != 0) ReadFields(link, "ti", message);
+    } else if (auto layout = Layouts().find(message.type); layout != Layouts().end()) {
+      ReadFields(link, layout->second, message);
+      // The client reads everything after a type offset change with the new offset.
+      if (message.type == kMsgTypeOffsetChange)
+        link.SetTypeOffsets(static_cast<uint32_t>(message.values[0]), link.OutgoingTypeOffset());
+    } else {
+      messages.push_back(message);
+      break;
+    }
+    messages.push_back(message);
+  }
+  return messages;
+}
+
+void BuildTestWorld(server::WorldData& data) {
+  data.SetStart({0, kStartX, kStartY, 0});
+  data.SetBlocked(0, kWallX, kStartY, true);
+  for (int cy = 0; cy < server::kMapChunks; ++cy)
+    for (int cx = 0; cx < server::kMapChunks; ++cx) data.SetChunk(0, cx, cy, (cx + cy * 7) % 2048);
+  data.MutableCreatures().push_back({{0, kCreatureX, kCreatureY, 1100}, 0, "Watchman"});
+  data.MutableObjects().push_back({0, kStartX + 3, kStartY + 3, 700});
+  data.AddPortal({{0, kPortalX, kStartY, 0}, 1, 50, 50});
+}
+
+ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder) : folder_(std::move(folder)) {
+  if (folder_.empty()) {
+    char pattern[] = "/tmp/morvane-server-test-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    ownFolder_ = true;
+  }
+  options.port = 0;
+  options.openAccounts = openAccounts;
+  options.serverName = "Test";
+  options.databasePath = (folder_ / "server.db").string();
+  server::SetLogLevel(server::LogLevel::kError);
+  db_.Open(options.databasePath);
+  BuildTestWorld(data_);
+  Restart();
+}
+
+ServerHarness::~ServerHarness() {
+  server_.reset();
+  if (ownFolder_) std::filesystem::remove_all(folder_);
+}
+
+void ServerHarness::Restart() {
+  server_.reset();
+  server_ = std::make_unique<server::GameServer>(options, db_, data_);
+  server_->Listen();
+  Step(0);
+}
+
+void ServerHarness::Step(int timeoutMs) {
+  server_->Step(now, timeoutMs);
+}
+
+void ServerHarness::Advance(double seconds) {
+  for (double passed = 0; passed < seconds; passed += server::kTickSeconds) {
+    now += server::kTickSeconds;
+    Step(0);
+  }
+}
+
+bool TestPlayer::Login(const std::string& ticket) {
+  Link().ResetLink(harness_.Port());
+  Link().BeginConnect("127.0.0.1");
+  harness_.Step(200);
+  if (!WaitReadable(Link().Socket().Handle(), 2000) || !Link().ProbeConnected()) return false;
+  if (!client_.Login(ticket, "0011223344550000")) return false;
+  Collect();
+  return Last(kMsgCharacterList) != nullptr;
+}
+
+bool TestPlayer::EnterAsNew(const std::string& ticket, const std::string& name) {
+  if (!Login(ticket)) return false;
+  WriteCreateCharacter(Link(), 0, name, 0, 0, 10, 5, 5, 5);
+  Send();
+  Collect();
+  harness_.Advance(0.1);  // the first view
+  Collect();
+  return Last(kMsgWorldEntry) != nullptr;
+}
+
+void TestPlayer::Send() {
+  client_.SendFrame();
+  harness_.Step(50);
+}
+
+void TestPlayer::Collect() {
+  harness_.Step(0);
+  while (Link().IsConnected() && WaitReadable(Link().Socket().Handle(), 5) && client_.ReceiveFrame(20)) {
+    std::vector<ServerMessage> messages = ReadServerMessages(Link());
+    inbox.insert(inbox.end(), messages.begin(), messages.end());
+  }
+}
+
+size_t TestPlayer::Count(uint8_t type) const {
+  size_t count = 0;
+  for (const ServerMessage& message : inbox) count += message.type == type;
+  return count;
+}
+
+const ServerMessage* TestPlayer::Last(uint8_t type) const {
+  for (auto it = inbox.rbegin(); it != inbox.rend(); ++it)
+    if (it->type == type) return &*it;
+  return nullptr;
+}
+
+bool TestPlayer::Closed() {
+  harness_.Step(20);
+  return client_.WaitClosed(500);
+}
+
+}  // namespace server_test

@@ -1,0 +1,91 @@
+#pragma once
+// An in-process server on a small hand-made world, stepped by hand with virtual time, and
+// scripted players that talk to it over loopback and read its messages back.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/database.h"
+#include "server/game_server.h"
+#include "server/world_data.h"
+#include "support/scripted_peer.h"
+
+namespace server_test {
+
+// A server message as the client reads it: numbers (bytes, shorts signed, ints, ids) and texts
+// in order.
+struct ServerMessage {
+  uint8_t type = 0;
+  std::vector<int64_t> values;
+  std::vector<std::string> texts;
+};
+
+// Reads every message of the head frame by the layouts of the messages this server sends; an
+// unknown type ends the frame with a message of that type and no fields.
+std::vector<ServerMessage> ReadServerMessages(PacketStream& link);
+
+// Where things stand in the test world (map 0, every tile walkable unless said here).
+constexpr int kStartX = 100;
+constexpr int kStartY = 100;
+constexpr int kWallX = 101;   // a blocked tile east of the start
+constexpr int kPortalX = 99;  // west of the start: to map 1 (50, 50)
+constexpr int kCreatureX = 100;
+constexpr int kCreatureY = 95;  // a creature that stays put, in view of the start
+
+void BuildTestWorld(server::WorldData& data);
+
+class ServerHarness {
+public:
+  explicit ServerHarness(bool openAccounts = true, std::filesystem::path folder = {});
+  ~ServerHarness();
+
+  // One server pass at the current virtual time, waiting briefly for bytes in flight.
+  void Step(int timeoutMs = 20);
+  // Advances virtual time in ticks, stepping the server at each.
+  void Advance(double seconds);
+  // Stops the server (saves everyone) and starts a new one on the same database.
+  void Restart();
+
+  server::GameServer& Server() { return *server_; }
+  server::Database& Db() { return db_; }
+  uint16_t Port() const { return server_->Port(); }
+  double now = 0;
+  server::Options options;
+
+private:
+  std::filesystem::path folder_;
+  bool ownFolder_ = false;
+  server::Database db_;
+  server::WorldData data_;
+  std::unique_ptr<server::GameServer> server_;
+};
+
+class TestPlayer {
+public:
+  explicit TestPlayer(ServerHarness& harness) : harness_(harness) {}
+
+  // Connects and reads the handshake, then logs in with the ticket.
+  bool Login(const std::string& ticket);
+  // Logs in and creates a character in slot 0 with five points on strength.
+  bool EnterAsNew(const std::string& ticket, const std::string& name);
+  PacketStream& Link() { return client_.Link(); }
+  ScriptedClient& Client() { return client_; }
+  // Sends what was written and lets the server handle it.
+  void Send();
+  // Steps the server and reads every frame that has arrived into the inbox.
+  void Collect();
+  size_t Count(uint8_t type) const;
+  // The last message of the type, or null.
+  const ServerMessage* Last(uint8_t type) const;
+  bool Closed();
+
+  std::vector<ServerMessage> inbox;
+
+private:
+  ServerHarness& harness_;
+  ScriptedClient client_;
+};
+
+}  // namespace server_test
