@@ -33,6 +33,8 @@
 #include "render/tiny_font.h"
 #include "render/video_system.h"
 #include "screens/application_link.h"
+#include "screens/game_gui.h"
+#include "screens/game_input.h"
 #include "screens/key_command.h"
 #include "screens/screens_client_hooks.h"
 #include "screens/screens_gui_host.h"
@@ -76,8 +78,9 @@ public:
     if (gGuiEventDispatcher == nullptr) return;
     gGuiEventDispatcher->RunModal(new MessageBoxGump(text, MessageBoxGump::kModeOk, 0));
   }
-  // The in-game screen steps its own input through the world step until it has a hook here.
-  void StepInGameInput() override {}
+  void StepInGameInput() override {
+    if (GameGUI* screen = GameGUI::Current()) screen->Step();
+  }
   bool LeaveWorld() override {
     BaseGump* screen = gGuiHost != nullptr ? gGuiHost->InGameScreen() : nullptr;
     if (screen == nullptr || gApp == nullptr) return false;
@@ -104,7 +107,7 @@ public:
   void AdvanceTitleScreen() override { screens.AdvanceTitleScreen(); }
   void StepWorld(float delta) override { screens.StepWorld(delta); }
   void StepAnimations(float delta) override { screens.StepAnimations(delta); }
-  void DrawWorldOverlays() override {}
+  void DrawWorldOverlays() override { screens.DrawWorldOverlays(); }
   void TakeScreenshot() override {}
   void ChatHistory(bool) override {}
   void AppendLaunchConsole(const char* text) override { screens.AppendLaunchConsole(text); }
@@ -113,6 +116,25 @@ private:
   ScreensClientHooks screens;
 };
 AppClientHooks gAppClientHooks;
+
+// What the in-game screen reads of the window procedure's key commands and held keys.
+class AppGameInput : public GameInput {
+public:
+  bool PopKeyCommand(int32_t& code) override {
+    if (gApp == nullptr || gApp->keyCommandCount <= 0) return false;
+    code = gApp->keyCommands[static_cast<size_t>(--gApp->keyCommandCount)];
+    return true;
+  }
+  int32_t QueuedKeyCommands() override { return gApp != nullptr ? gApp->keyCommandCount : 0; }
+  void ClearKeyCommands() override {
+    if (gApp != nullptr) gApp->keyCommandCount = 0;
+  }
+  bool KeyHeld(uint32_t virtualKey) override {
+    return gApp != nullptr && virtualKey < gApp->keyDown.size() && gApp->keyDown[virtualKey] != 0;
+  }
+  bool RightButtonHeld() override { return gApp != nullptr && gApp->rightHeld != 0; }
+};
+AppGameInput gAppGameInput;
 
 // What the screens and the login messages reach of the application object.
 class AppApplicationLink : public ApplicationLink {
@@ -316,6 +338,7 @@ bool CMorvaneClient::Init() {
   if (gGuiHost == nullptr) gGuiHost = &gScreensGuiHost;
   if (gClientHooks == nullptr) gClientHooks = &gAppClientHooks;
   if (gApplicationLink == nullptr) gApplicationLink = &gAppApplicationLink;
+  if (gGameInput == nullptr) gGameInput = &gAppGameInput;
 
   InstallClientComponents();
   if (gMusicManager != nullptr) {

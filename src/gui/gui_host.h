@@ -1,9 +1,10 @@
 #pragma once
 // What the GUI framework reaches outside itself: the application's frame for modal loops, the
-// flags of the dialog convention and the in-game screen's state that the pointer shows. (An Image
-// asks the world's type table and animation system itself.) The application installs one implementation in gGuiHost;
-// while it is null the framework runs on its own: a modal loop closes its box unanswered and no
-// flag outside the GUI changes. Answers for the server go to the box's opener, not through here.
+// flags of the dialog convention and the in-game screen's state that the pointer shows (an Image
+// asks the world's type table and animation system itself). The application installs one
+// implementation in gGuiHost; while it is null the framework runs on its own: a modal loop closes
+// its box unanswered and no flag outside the GUI changes. Answers for the server go to the box's
+// opener, not through here.
 #include <cstdint>
 
 class BaseGump;
@@ -29,12 +30,6 @@ public:
   // The world view shows an object on the view tile (column, row), 0..20 each.
   virtual bool ViewTileHasObject(int32_t column, int32_t row) = 0;
 
-  // Left for hosts that still answer them; nothing in the GUI asks these any more (Image reads
-  // the world directly). They go once no host overrides them.
-  virtual bool TypeFigure(int32_t, bool&, int32_t&) { return false; }
-  virtual int32_t CreateAnimationInstance(int32_t) { return 0; }
-  virtual void ReleaseAnimationInstance(int32_t) {}
-  virtual int32_t AnimationInstanceTile(int32_t) { return 0; }
 };
 
 extern GuiHost* gGuiHost;

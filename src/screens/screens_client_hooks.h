@@ -9,5 +9,8 @@ public:
   // The animation step, the network update, then the particles and effects.
   void StepWorld(float delta);
   void StepAnimations(float delta);
+  // Over the drawn GUI, while in the world: the particles and lightning over the view, then the
+  // dragged object under the pointer.
+  void DrawWorldOverlays();
   void AppendLaunchConsole(const char* text);
 };

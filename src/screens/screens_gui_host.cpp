@@ -2,10 +2,7 @@
 
 #include "net/client_services.h"
 #include "net/components.h"
-#include "world/animation_system.h"
-#include "world/components.h"
-#include "world/object_type.h"
-#include "world/object_type_manager.h"
+#include "screens/game_gui.h"
 
 void ScreensGuiHost::RunModalFrame() {
   if (inner_) inner_->RunModalFrame();
@@ -19,24 +16,14 @@ void ScreensGuiHost::SetGameKeys(bool enabled) {
   if (inner_) inner_->SetGameKeys(enabled);
 }
 
-bool ScreensGuiHost::TypeFigure(int32_t type, bool& animated, int32_t& icon) {
-  const ObjectType* found = gObjectTypeManager ? gObjectTypeManager->GetType(type) : nullptr;
-  if (!found) return false;
-  animated = found->anim != 0;
-  icon = found->icon;
-  return true;
+BaseGump* ScreensGuiHost::InGameScreen() {
+  return GameGUI::Current();
 }
 
-int32_t ScreensGuiHost::CreateAnimationInstance(int32_t definition) {
-  if (!gAnimationSystem) return 0;
-  const int32_t instance = gAnimationSystem->CreateInstance(definition);
-  return instance > 0 ? instance : 0;
+bool ScreensGuiHost::IsDraggingItem() {
+  return GameGUI::Current() != nullptr && GameGUI::Current()->dragging;
 }
 
-void ScreensGuiHost::ReleaseAnimationInstance(int32_t instance) {
-  if (gAnimationSystem) gAnimationSystem->ReleaseInstance(instance);
-}
-
-int32_t ScreensGuiHost::AnimationInstanceTile(int32_t instance) {
-  return gAnimationSystem ? gAnimationSystem->InstanceTile(instance) : 0;
+bool ScreensGuiHost::ViewTileHasObject(int32_t column, int32_t row) {
+  return GameGUI::Current() != nullptr && GameGUI::Current()->ViewTileHasObject(column, row);
 }

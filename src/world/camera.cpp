@@ -280,7 +280,8 @@ void Camera::BuildGround(int32_t originX, int32_t originY) {
       const int32_t localY = row + shiftY;
       const int32_t chunk = chunkBlock_[static_cast<size_t>((localY / 16) * 3 + localX / 16)];
       const ChunkDatabase::Chunk* cells = gChunkDatabase != nullptr ? gChunkDatabase->GetChunk(chunk) : nullptr;
-      const int32_t tile = cells != nullptr ? static_cast<int32_t>((*cells)[static_cast<size_t>((localY % 16) * 16 + localX % 16)]) : 0;
+      const int32_t tile =
+          cells != nullptr ? static_cast<int32_t>((*cells)[static_cast<size_t>((localY % 16) * 16 + localX % 16)]) : 0;
       sight_[static_cast<size_t>(Cell(column, row))] = tile;
     }
   }
@@ -303,8 +304,10 @@ void Camera::CollectObjects(int32_t originX, int32_t originY) {
   }
   ReleaseUndrawn();
   previousCount_ = 0;
-  for (int32_t i = 0; i < mobileCount_; ++i) previous_[static_cast<size_t>(previousCount_++)] = mobiles_[static_cast<size_t>(i)].id;
-  for (int32_t i = 0; i < itemCount_; ++i) previous_[static_cast<size_t>(previousCount_++)] = items_[static_cast<size_t>(i)].id;
+  for (int32_t i = 0; i < mobileCount_; ++i)
+    previous_[static_cast<size_t>(previousCount_++)] = mobiles_[static_cast<size_t>(i)].id;
+  for (int32_t i = 0; i < itemCount_; ++i)
+    previous_[static_cast<size_t>(previousCount_++)] = items_[static_cast<size_t>(i)].id;
 }
 
 void Camera::CollectObject(WorldObject& object, int32_t originX, int32_t originY) {
@@ -322,7 +325,8 @@ void Camera::CollectObject(WorldObject& object, int32_t originX, int32_t originY
   if (count >= kDrawListSize) {
     // A full list leaves the rest of this frame's objects undrawn (and unprepared, so no
     // animation instance is held for an object that is never shown).
-    if (!listFullTraced_) Trace("Camera - more than %d objects in view; the rest are not drawn", static_cast<int>(kDrawListSize));
+    if (!listFullTraced_)
+      Trace("Camera - more than %d objects in view; the rest are not drawn", static_cast<int>(kDrawListSize));
     listFullTraced_ = true;
     return;
   }
@@ -452,7 +456,8 @@ void Camera::ComputeLight() {
   light_.fill(AmbientForMap());
   for (int32_t dr = -1; dr <= 1; ++dr) {
     for (int32_t dc = -1; dc <= 1; ++dc) {
-      const int32_t add = dc == 0 && dr == 0 ? kPlayerLight : (dc == 0 || dr == 0 ? kPlayerLight : kPlayerDiagonalLight);
+      const int32_t add =
+          dc == 0 && dr == 0 ? kPlayerLight : (dc == 0 || dr == 0 ? kPlayerLight : kPlayerDiagonalLight);
       light_[static_cast<size_t>(Cell(kCentre + dc, kCentre + dr))] += add;
     }
   }
@@ -483,7 +488,8 @@ void Camera::ComputeVertexLight() {
     for (int32_t column = 0; column < kViewSide; ++column) {
       const int32_t value = light_[static_cast<size_t>(Cell(column, row))] * kFixedOne;
       for (int32_t dr = 0; dr <= 1; ++dr) {
-        for (int32_t dc = 0; dc <= 1; ++dc) vertex_[static_cast<size_t>((row + dr) * kVertexSide + column + dc)] += value;
+        for (int32_t dc = 0; dc <= 1; ++dc)
+          vertex_[static_cast<size_t>((row + dr) * kVertexSide + column + dc)] += value;
       }
     }
   }
@@ -509,8 +515,8 @@ void Camera::DrawGround(const TileTarget& target, int32_t x0, int32_t y0) {
         continue;
       }
       const int32_t v = row * kVertexSide + column;
-      DrawTileLit(target, TilePixels(ground_[static_cast<size_t>(Cell(column, row))]), vertex_[static_cast<size_t>(v)], x,
-                  y, vertex_[static_cast<size_t>(v + 1)], vertex_[static_cast<size_t>(v + kVertexSide)],
+      DrawTileLit(target, TilePixels(ground_[static_cast<size_t>(Cell(column, row))]), vertex_[static_cast<size_t>(v)],
+                  x, y, vertex_[static_cast<size_t>(v + 1)], vertex_[static_cast<size_t>(v + kVertexSide)],
                   vertex_[static_cast<size_t>(v + kVertexSide + 1)]);
     }
   }
@@ -519,7 +525,8 @@ void Camera::DrawGround(const TileTarget& target, int32_t x0, int32_t y0) {
 void Camera::DrawObjects(const TileTarget& target, int32_t x0, int32_t y0) {
   auto draw = [&](const DrawEntry& entry) {
     if (visibility_[static_cast<size_t>(entry.cell)] == 0) return false;
-    DrawTileTransparentPixels(target, TilePixels(entry.tile), x0 + entry.column * kTileSide, y0 + entry.row * kTileSide, 0);
+    DrawTileTransparentPixels(target, TilePixels(entry.tile), x0 + entry.column * kTileSide, y0 + entry.row * kTileSide,
+                              0);
     return true;
   };
   for (int32_t i = 0; i < itemCount_; ++i) draw(items_[static_cast<size_t>(i)]);
@@ -555,7 +562,8 @@ void Camera::SpawnFlakes(float frameTime) {
   spawnTimer_ += frameTime;
   while (spawnTimer_ >= kSpawnSeconds) {
     spawnTimer_ -= kSpawnSeconds;
-    auto free = std::find_if(flakes_.begin(), flakes_.begin() + snowTarget, [](const Flake& f) { return f.colour == 0; });
+    auto free =
+        std::find_if(flakes_.begin(), flakes_.begin() + snowTarget, [](const Flake& f) { return f.colour == 0; });
     if (free == flakes_.begin() + snowTarget) {
       // Every wanted slot is busy: the rest of a long frame's spawn time is spent on nothing.
       spawnTimer_ = 0.0f;
@@ -576,7 +584,8 @@ void Camera::DrawSnow(const TileTarget& target, int32_t x0, int32_t y0, float fr
   SpawnFlakes(frameTime);
   for (Flake& flake : flakes_) {
     if (flake.colour == 0) continue;
-    if (flake.y >= 0 && IsCellVisible(flake.x / 4096, flake.y / 4096)) Plot(target, flake.x / 256 + x0, flake.y / 256 + y0, flake.colour);
+    if (flake.y >= 0 && IsCellVisible(flake.x / 4096, flake.y / 4096))
+      Plot(target, flake.x / 256 + x0, flake.y / 256 + y0, flake.colour);
     flake.y += 3 * ticks;
     flake.x += flake.speed * ticks;
     if (flake.y >= kFlakeLimit || flake.x >= kFlakeLimit || flake.x < 0) {
@@ -612,7 +621,8 @@ void Camera::DrawTargetFrame(const TileTarget& target, int32_t x0, int32_t y0, f
   const auto colour = static_cast<uint8_t>(highlightColour);
   Outline(target, x, b - 1, x + 15, b + 1, colour);
   Outline(target, x, b - 17, x + 15, b - 1, colour);
-  const WorldObject* object = gObjectDatabaseManager != nullptr ? gObjectDatabaseManager->FindObject(targetId) : nullptr;
+  const WorldObject* object =
+      gObjectDatabaseManager != nullptr ? gObjectDatabaseManager->FindObject(targetId) : nullptr;
   if (object == nullptr || object->maxHealth == 0) return;
   const auto w = static_cast<int32_t>(static_cast<float>(std::min(object->health, object->maxHealth)) *
                                       (15.0f / static_cast<float>(object->maxHealth)));
