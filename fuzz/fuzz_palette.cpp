@@ -1,6 +1,6 @@
-// Hostile bytes as a palette file and as a bitmap file: the palette goes through the shade tables,
-// the lit and shaded tile blits and the frame expansion; the bitmap through the loader and the
-// tiny font drawing into it.
+// Hostile bytes as a palette file of any length: what the loader takes goes through the shade
+// tables, the lit and shaded tile blits and the frame expansion. (Bitmap files have a target of
+// their own, fuzz_bitmap.)
 
 #include <array>
 #include <cstdint>
@@ -11,10 +11,8 @@
 
 #include "fuzz_support.h"
 #include "platform/expand_frame.h"
-#include "render/dib_surface.h"
 #include "render/frame_buffer.h"
 #include "render/tile_blit.h"
-#include "render/tiny_font.h"
 #include "render/video_system.h"
 
 namespace {
@@ -31,9 +29,17 @@ int32_t IntAt(const uint8_t* data, size_t size, size_t at) {
 void Palette(const uint8_t* data, size_t size) {
   VideoSystem video;
   std::array<uint8_t, 768> palette{};
-  // Only a file of a palette's exact size is a palette; the shade tables cost too much to build
-  // for every other input.
-  if (size != palette.size() || !video.LoadPalette("Palette.bin", palette.data())) return;
+  palette.fill(0xA5);
+  // A file of any length: a short one is refused and leaves the destination as it was; a longer
+  // one gives its first 768 bytes.
+  if (!video.LoadPalette("Palette.bin", palette.data())) {
+    for (uint8_t v : palette) {
+      if (v != 0xA5) abort();
+    }
+    if (size >= palette.size()) abort();
+    return;
+  }
+  if (size < palette.size() || std::memcmp(palette.data(), data, palette.size()) != 0) abort();
   video.SetPalette(palette.data());
   BuildShadeTables(palette.data());
   for (const auto& table : ShadeTables) {
@@ -54,30 +60,12 @@ void Palette(const uint8_t* data, size_t size) {
   ExpandFrame(frame.data(), kWidth, kWidth, kHeight, lut, screen.data(), kWidth);
 }
 
-void Bitmap(const uint8_t* data, size_t size) {
-  DibSurface surface;
-  surface.LoadFromBytes(data, size);
-  DibSurface loaded;
-  if (loaded.Load("Image.bmp") != !surface.IsEmpty()) abort();
-  if (surface.IsEmpty()) return;
-  TinyFont tiny{TinyFont::Empty{}};
-  std::vector<uint8_t> glyphs(TinyFont::kFontBytes, 1);
-  tiny.SetGlyphs(glyphs.data());
-  tiny.target = &surface;
-  tiny.background = 3;
-  tiny.ResetTinyClip();
-  tiny.PrintText("The quick brown fox jumps over the lazy dog, twice over, to wrap.");
-  tiny.TinyPrintAt(surface.Width() - 5, surface.Height() - 7, "%s", "edge");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzFolder setup("palette");
   setup.NextRun();
   WriteFuzzInput("Palette.bin", data, size);
-  WriteFuzzInput("Image.bmp", data, size);
   Palette(data, size);
-  Bitmap(data, size);
   return 0;
 }

@@ -48,7 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ReadSettings();
   SettingsRecord first = gSettings;
+  std::remove(kSettingsBackupName);
   WriteSettings();
+  // A file that was damaged is kept whole beside the new one.
+  const IniReader::LoadReport& report = reader.LastLoad();
+  if (report.Damaged()) {
+    IniReader kept;
+    if (!kept.Load(kSettingsBackupName) || kept.LastLoad().zeroBytes != report.zeroBytes) abort();
+  }
   ReadSettings();
   if (!SameStored(first, gSettings)) abort();
   return 0;

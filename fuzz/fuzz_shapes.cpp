@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "render/components.h"
 #include "render/font.h"
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"

@@ -122,23 +122,32 @@ std::optional<Account> AccountStore::CreateOpen(const std::string& key) {
 }
 
 LoginResult AccountStore::Authenticate(std::string_view ticket, bool openAccounts) {
-  if (ticket.empty() || ticket.size() > kMaxTicketLength) return {LoginVerdict::kUnknown, {}};
+  LoginLookup lookup = Look(ticket, openAccounts);
+  if (!lookup.hash.empty())
+    lookup.result.verdict = TicketMatches(lookup.hash, ticket) ? LoginVerdict::kAccepted : LoginVerdict::kRefused;
+  return lookup.result;
+}
+
+LoginLookup AccountStore::Look(std::string_view ticket, bool openAccounts) {
+  if (ticket.empty() || ticket.size() > kMaxTicketLength) return {{LoginVerdict::kUnknown, {}}, {}};
   size_t colon = ticket.find(':');
   std::string_view name = ticket.substr(0, colon);
   if (colon != std::string_view::npos && IsAccountName(name)) {
     std::string hash;
     std::optional<Account> closed = Find(name, &hash);
-    if (closed && closed->closed) {
-      bool match = crypto_pwhash_str_verify(hash.c_str(), ticket.data(), ticket.size()) == 0;
-      return {match ? LoginVerdict::kAccepted : LoginVerdict::kRefused, *closed};
-    }
+    // An empty stored hash would never match; it is refused here rather than looked at later.
+    if (closed && closed->closed) return {{LoginVerdict::kRefused, *closed}, hash};
   }
-  if (!openAccounts) return {LoginVerdict::kUnknown, {}};
+  if (!openAccounts) return {{LoginVerdict::kUnknown, {}}, {}};
   std::string key = OpenAccountKey(ticket);
   std::optional<Account> open = Find(key);
   if (!open) open = CreateOpen(key);
-  if (!open) return {LoginVerdict::kUnknown, {}};
-  return {LoginVerdict::kAccepted, *open};
+  if (!open) return {{LoginVerdict::kUnknown, {}}, {}};
+  return {{LoginVerdict::kAccepted, *open}, {}};
+}
+
+bool AccountStore::TicketMatches(const std::string& hash, std::string_view ticket) {
+  return !hash.empty() && crypto_pwhash_str_verify(hash.c_str(), ticket.data(), ticket.size()) == 0;
 }
 
 }  // namespace server

@@ -27,6 +27,14 @@ struct LoginResult {
   Account account;
 };
 
+// A login ticket looked up in the database: decided at once, or a closed account whose stored
+// hash is still to be checked against the ticket (the slow part, which the server runs off its
+// loop).
+struct LoginLookup {
+  LoginResult result;
+  std::string hash;  // when set: result.account is accepted only if TicketMatches(hash, ticket)
+};
+
 class AccountStore {
 public:
   static constexpr size_t kMaxNameLength = 32;
@@ -48,6 +56,10 @@ public:
   // Checks a login ticket. A ticket "NAME:SECRET" of a closed account is accepted when it matches
   // the hash; with open accounts every other ticket is accepted (and made on first use).
   LoginResult Authenticate(std::string_view ticket, bool openAccounts);
+  // The same in two halves: the quick look-up (database, on the caller's thread) and the slow
+  // hash check, which touches nothing but its arguments and so may run on any thread.
+  LoginLookup Look(std::string_view ticket, bool openAccounts);
+  static bool TicketMatches(const std::string& hash, std::string_view ticket);
 
 private:
   std::string OpenAccountKey(std::string_view ticket);

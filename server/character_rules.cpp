@@ -25,8 +25,8 @@ bool IsCharacterName(std::string_view name) {
 
 bool AreStartingAttributes(const std::array<int, 4>& attributes) {
   for (int value : attributes)
-    if (value < kBaseAttribute) return false;
-  return std::accumulate(attributes.begin(), attributes.end(), 0) == 4 * kBaseAttribute + kAttributePoints;
+    if (value < kBaseAttribute || value > kMaxStartingAttribute) return false;
+  return std::accumulate(attributes.begin(), attributes.end(), 0) <= 4 * kBaseAttribute + kAttributePoints;
 }
 
 }  // namespace server

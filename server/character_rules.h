@@ -1,5 +1,5 @@
 #pragma once
-// The rules a new character must keep: its name, its figure and profession, and how five
+// The rules a new character must keep: its name, its figure and profession, and how up to five
 // attribute points may be spread over the four attributes (each starts at 5).
 #include <array>
 #include <string_view>
@@ -10,6 +10,8 @@ constexpr int kFigureCount = 16;
 constexpr int kProfessionCount = 4;
 constexpr int kBaseAttribute = 5;
 constexpr int kAttributePoints = 5;
+// The creation form's own bound of one attribute; the points cap it lower in practice.
+constexpr int kMaxStartingAttribute = 35;
 constexpr size_t kMinNameLength = 2;
 constexpr size_t kMaxNameLength = 16;
 
@@ -20,7 +22,9 @@ int FigureType(int figure);
 // Letters, digits and single spaces between words, starting with a letter, 2 to 16 characters.
 bool IsCharacterName(std::string_view name);
 
-// Each attribute 5 or more and the points spent exactly (20 + 5 in all).
+// Each attribute from 5 to 35 and no more than the five points spent (20 + 5 in all at most).
+// Points left unspent are the player's loss, not a broken client: the creation form lets a
+// character go with points left.
 bool AreStartingAttributes(const std::array<int, 4>& attributes);
 
 }  // namespace server

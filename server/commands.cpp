@@ -18,6 +18,16 @@ constexpr int kMaxMovesPerSecond = 8;
 constexpr size_t kMaxChatLength = 120;
 constexpr size_t kMaxTicketLength = AccountStore::kMaxTicketLength;
 constexpr int kStartHealth = 50;
+constexpr int16_t kBlowDamage = 4;
+constexpr int kBlowSpread = 5;
+
+// Chat channels.
+constexpr uint8_t kChannelSystem = 0;
+constexpr uint8_t kChannelNormal = 1;
+constexpr uint8_t kChannelGuild = 2;
+constexpr uint8_t kChannelGameMaster = 3;
+constexpr uint8_t kChannelWhisper = 4;
+constexpr uint8_t kChannelAlliance = 5;
 
 // Fields of the commands this server reads but does not act on yet: 'b' byte, 's' short, 'i'
 // int, 'd' id, 't' text.
@@ -25,7 +35,7 @@ struct QuietCommand {
   uint8_t type;
   const char* fields;
 };
-constexpr std::array<QuietCommand, 39> kQuietCommands = {{
+constexpr std::array<QuietCommand, 38> kQuietCommands = {{
     {kCmdTargetObject, "d"},
     {kCmdTargetPlace, "ss"},
     {kCmdTargetCancel, ""},
@@ -44,7 +54,6 @@ constexpr std::array<QuietCommand, 39> kQuietCommands = {{
     {kCmdAttackModeOff, ""},
     {kCmdPlayerAction, "b"},
     {kCmdAlignmentLock, "b"},
-    {kCmdMessageBoxAnswer, "b"},
     {kCmdAmountAnswer, "i"},
     {kCmdPageGameMaster, "iit"},
     {kCmdConversationAnswer, "b"},
@@ -107,7 +116,7 @@ std::string CleanChat(std::string_view text) {
 }
 
 // The colour codes of a relayed line's name and text, by channel.
-std::string ChatColours(int channel, std::string_view name, std::string_view text) {
+std::string ChatColours(uint8_t channel, std::string_view name, std::string_view text) {
   static constexpr std::array<std::array<const char*, 2>, 6> kColours = {
       {{"E1", "18"}, {"E1", "18"}, {"88", "83"}, {"F9", "F1"}, {"A5", "A1"}, {"5E", "54"}}};
   const auto& colours = kColours[static_cast<size_t>(channel)];
@@ -130,7 +139,9 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
   };
   switch (type) {
     case kCmdLogin:
-      if (expect(session.state == SessionState::kAwaitingLogin)) OnLogin(session);
+      // One login per connection, and none while the first one's ticket is being checked.
+      if (expect(session.state == SessionState::kAwaitingLogin && !checking_.contains(session.number)))
+        OnLogin(session);
       return true;
     case kCmdSelectCharacter:
       if (expect(onList)) OnSelect(session);
@@ -178,6 +189,9 @@ bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) 
     case kCmdRevealRowRequest:
       handler = &GameServer::OnRevealRowRequest;
       break;
+    case kCmdMessageBoxAnswer:
+      handler = &GameServer::OnMessageBoxAnswer;
+      break;
     default:
       return false;
   }
@@ -210,7 +224,39 @@ void GameServer::OnLogin(Session& session) {
     Drop(session, "login fields too long");
     return;
   }
-  LoginResult result = accounts_.Authenticate(ticket, options_.openAccounts);
+  LoginLookup lookup = accounts_.Look(ticket, options_.openAccounts);
+  if (lookup.hash.empty()) {
+    FinishLogin(session, lookup.result);
+    return;
+  }
+  // A closed account: its slow hash is checked off the loop, and the login goes on when the
+  // answer comes back (TakeLoginChecks).
+  if (!verifier_.Submit(session.number, std::move(lookup.hash), std::move(ticket))) {
+    Drop(session, "too many logins waiting for their check");
+    return;
+  }
+  checking_[session.number] = lookup.result.account;
+}
+
+Session* GameServer::FindSession(int number) {
+  for (const auto& session : sessions_)
+    if (session->number == number) return session.get();
+  return nullptr;
+}
+
+void GameServer::TakeLoginChecks() {
+  for (const LoginVerifier::Result& checked : verifier_.TakeResults()) {
+    auto found = checking_.find(checked.session);
+    if (found == checking_.end()) continue;
+    LoginResult result{checked.match ? LoginVerdict::kAccepted : LoginVerdict::kRefused, found->second};
+    checking_.erase(found);
+    Session* session = FindSession(checked.session);
+    if (session != nullptr && !session->closing) FinishLogin(*session, result);
+  }
+}
+
+void GameServer::FinishLogin(Session& session, const LoginResult& result) {
+  PacketStream& link = *session.link;
   if (result.verdict != LoginVerdict::kAccepted) {
     // A wrong secret is answered like an unknown account, so that names cannot be probed.
     WriteBare(link, kMsgAccountUnknown);
@@ -347,8 +393,10 @@ void GameServer::EnterWorld(Session& session) {
 void GameServer::SendEntryState(Session& session) {
   const CharacterRecord& c = *session.character;
   PacketStream& link = *session.link;
-  // The body is drawn at the centre of the player's own view; it needs no name from us.
+  // The body is drawn at the centre of the player's own view, labelled with the character's name
+  // like every other player's.
   WriteMobileInView(link, session.bodyId, static_cast<uint16_t>(FigureType(c.figure)), ViewPlace(0, 0, 0, 0), "", 0);
+  WriteObjectName(link, session.bodyId, c.name);
   StatusGroups status;
   status.health = status.maxHealth = kStartHealth;
   status.level = c.level;
@@ -392,6 +440,13 @@ void GameServer::OnMove(Session& session, double now) {
   }
   // Steps beyond the walking pace are refused like a wall: the client is told where it stands.
   bool paced = ++session.movesInWindow <= kMaxMovesPerSecond;
+  const Mobile* standing = world_.Find(session.bodyId);
+  if (paced && session.overBurdened) {
+    WriteBare(*session.link, kMsgOverBurdened);
+    paced = false;
+  } else if (paced && standing != nullptr && StrikeCreature(session, *standing, direction)) {
+    paced = false;
+  }
   if (!paced || !world_.MovePlayer(session.bodyId, direction)) {
     const Mobile* body = world_.Find(session.bodyId);
     if (body != nullptr) WritePlayerPosition(*session.link, body->x, body->y);
@@ -402,27 +457,115 @@ void GameServer::OnChat(Session& session) {
   uint8_t channel = session.link->ReadByte();
   std::string text = session.link->ReadString();
   if (!session.link->IsConnected()) return;
-  if (channel > 5) {
+  if (channel > kChannelAlliance) {
     Drop(session, "bad chat channel");
     return;
   }
   std::string clean = CleanChat(text);
-  if (clean.empty()) return;
-  if (clean == "/reveal") {
-    SendRevealRow(session, 0);
-    return;
-  }
-  // Game-master chat belongs to game masters, and this server has none.
-  if (channel == 3) return;
+  if (clean.empty() || RunChatCommand(session, clean)) return;
   const Mobile* body = world_.Find(session.bodyId);
   if (body == nullptr) return;
-  std::string line = ChatColours(channel, session.character->name, clean);
-  std::vector<uint32_t> hearers =
-      channel <= 1 ? world_.PlayersInView(body->map, body->x, body->y) : world_.AllPlayers();
+  switch (channel) {
+    case kChannelSystem:
+    case kChannelNormal:
+      RelayChat(session, kChannelNormal, clean, world_.PlayersInView(body->map, body->x, body->y));
+      return;
+    case kChannelGuild:
+      RelayToGuild(session, clean);
+      return;
+    case kChannelGameMaster:
+      // Game-master chat belongs to game masters, and this server has none.
+      return;
+    case kChannelWhisper:
+      Whisper(session, clean);
+      return;
+    default:
+      RelayChat(session, kChannelAlliance, clean, world_.AllPlayers());
+      return;
+  }
+}
+
+void GameServer::RelayChat(Session& session, uint8_t channel, std::string_view text,
+                           const std::vector<uint32_t>& hearers) {
+  std::string line = ChatColours(channel, session.character->name, text);
   for (uint32_t hearer : hearers) {
     Session* other = SessionOfBody(hearer);
     if (other != nullptr && other != &session) WriteChatLine(*other->link, channel, line);
   }
+}
+
+// This server keeps no guild roster yet: every character belongs to the same unnamed guild, so
+// guild chat reaches everyone in the world who shares the sender's guild name.
+void GameServer::RelayToGuild(Session& session, std::string_view text) {
+  std::vector<uint32_t> members;
+  for (uint32_t body : world_.AllPlayers()) {
+    Session* other = SessionOfBody(body);
+    if (other != nullptr && other->guild == session.guild) members.push_back(body);
+  }
+  RelayChat(session, kChannelGuild, text, members);
+}
+
+// A whisper names its hearer first: "Name the words".
+void GameServer::Whisper(Session& session, std::string_view text) {
+  const size_t space = text.find(' ');
+  const std::string name(text.substr(0, space));
+  const std::string_view words = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+  Session* hearer = SessionOfBody(world_.PlayerNamed(name));
+  if (hearer == nullptr || hearer == &session || words.empty()) {
+    WriteChatLine(*session.link, kChannelSystem, "Whisper to whom? Type the player's name, then your words.");
+    return;
+  }
+  WriteChatLine(*hearer->link, kChannelWhisper, ChatColours(kChannelWhisper, session.character->name, words));
+}
+
+// The few commands typed into the chat line; true when the text was one.
+bool GameServer::RunChatCommand(Session& session, const std::string& text) {
+  PacketStream& link = *session.link;
+  if (text == "/reveal") {
+    SendRevealRow(session, 0);
+  } else if (text == "/ask") {
+    WriteServerQuestion(link, "Do you wish to hear the news of the realm?");
+    session.asked = Session::Asked::kQuestion;
+  } else if (text == "/notice") {
+    WriteServerMessage(link, "The harbour master thanks you for your visit.");
+    session.asked = Session::Asked::kNotice;
+  } else if (text == "/burden") {
+    session.overBurdened = !session.overBurdened;
+    WriteChatLine(link, kChannelSystem,
+                  session.overBurdened ? "Your pack grows heavy." : "Your pack feels light again.");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void GameServer::OnMessageBoxAnswer(Session& session) {
+  uint8_t value = session.link->ReadByte();
+  if (!session.link->IsConnected()) return;
+  if (value > 1) {
+    Drop(session, "bad message box answer");
+    return;
+  }
+  const Session::Asked asked = session.asked;
+  session.asked = Session::Asked::kNothing;
+  // An answer nobody asked for (a box the client opened itself) is not news to anyone.
+  if (asked != Session::Asked::kQuestion) return;
+  WriteChatLine(*session.link, kChannelSystem,
+                value != 0 ? "The crier says: the harvest was good this year." : "Perhaps another time, then.");
+}
+
+// Stepping onto a creature is a blow at it, and it strikes back; the player stays where it stood.
+bool GameServer::StrikeCreature(Session& session, const Mobile& body, int direction) {
+  int dx = 0, dy = 0;
+  if (!DirectionOffset(direction, dx, dy)) return false;
+  const Mobile* creature = world_.CreatureAt(body.map, body.x + dx, body.y + dy);
+  if (creature == nullptr) return false;
+  session.strikes++;
+  const auto dealt = static_cast<int16_t>(kBlowDamage + session.strikes % kBlowSpread);
+  const auto taken = static_cast<int16_t>(-(kBlowDamage / 2 + (session.strikes * 7) % kBlowSpread));
+  WriteCombatText(*session.link, creature->id, dealt);
+  WriteCombatText(*session.link, creature->id, taken);
+  return true;
 }
 
 std::string GameServer::NameOf(uint32_t id) const {

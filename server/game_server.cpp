@@ -23,7 +23,6 @@ namespace {
 constexpr size_t kMaxSessions = 1000;
 // A client's commands are small and few: the official client sends about five frames a second.
 constexpr int kMaxFramesPerSecond = 40;
-constexpr int kMaxFrameBytes = 4096;
 constexpr int kMaxFramesPerStep = 8;
 // A client that does not read lets our output pile up; past this it is dropped.
 constexpr int kMaxUnsentBytes = 48 * 1024;
@@ -38,7 +37,13 @@ std::string PeerText(const sockaddr_in& address) {
 }  // namespace
 
 GameServer::GameServer(const Options& options, Database& db, const WorldData& data)
-    : options_(options), db_(db), data_(data), accounts_(db), characters_(db), world_(data, *this) {
+    : options_(options),
+      db_(db),
+      data_(data),
+      accounts_(db),
+      characters_(db),
+      verifier_(&AccountStore::TicketMatches),
+      world_(data, *this) {
   world_.SpawnCreatures();
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
@@ -76,16 +81,20 @@ void GameServer::Step(double now, int timeoutMs) {
     nextSave_ = now + options_.saveInterval;
     nextOffsetChange_ = now + options_.offsetInterval;
   }
+  // The listener, the login checks' wake-up, then one entry per session.
+  constexpr size_t kFirstSession = 2;
   std::vector<pollfd> fds;
-  fds.reserve(sessions_.size() + 1);
+  fds.reserve(sessions_.size() + kFirstSession);
   fds.push_back({listener_, POLLIN, 0});
+  fds.push_back({verifier_.WakeDescriptor(), POLLIN, 0});
   for (const auto& session : sessions_) fds.push_back({session->link->Socket().Handle(), POLLIN, 0});
   int ready = poll(fds.data(), fds.size(), std::max(0, timeoutMs));
   if (ready > 0) {
-    for (size_t i = 1; i < fds.size(); ++i)
-      if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) Receive(*sessions_[i - 1], now);
+    for (size_t i = kFirstSession; i < fds.size(); ++i)
+      if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) Receive(*sessions_[i - kFirstSession], now);
     if ((fds[0].revents & POLLIN) != 0) Accept(now);
   }
+  if ((fds[1].revents & POLLIN) != 0) TakeLoginChecks();
   while (now >= nextTick_) {
     Tick(now);
     nextTick_ += kTickSeconds;
@@ -143,7 +152,7 @@ bool GameServer::CheckFrame(Session& session, double now) {
     Drop(session, "bad checksum");
     return false;
   }
-  if (link.BacklogBytes() > kMaxFrameBytes) {
+  if (link.BacklogBytes() > kMaxClientFrameBytes) {
     Drop(session, "frame too large");
     return false;
   }

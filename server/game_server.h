@@ -11,6 +11,7 @@
 #include "server/account_store.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/login_verifier.h"
 #include "server/options.h"
 #include "server/session.h"
 #include "server/tick_statistics.h"
@@ -41,6 +42,8 @@ public:
 
   size_t SessionCount() const { return sessions_.size(); }
   size_t PlayersInWorld() const;
+  // Closed-account logins whose ticket is being checked off the loop.
+  size_t LoginsBeingChecked() const { return checking_.size(); }
   const World& GetWorld() const { return world_; }
   const TickStatistics& Ticks() const { return ticks_; }
   // Saves now (the scheduled save does the same, with its notices around it).
@@ -62,6 +65,9 @@ private:
   bool HandleCommand(Session& session, uint8_t type, double now);
   bool HandleWorldCommand(Session& session, uint8_t type, double now);
   void OnLogin(Session& session);
+  void FinishLogin(Session& session, const LoginResult& result);
+  void TakeLoginChecks();
+  Session* FindSession(int number);
   void OnSelect(Session& session);
   void OnCreate(Session& session);
   void OnDelete(Session& session);
@@ -70,6 +76,12 @@ private:
   void OnDataFileDigest(Session& session);
   void OnMove(Session& session, double now);
   void OnChat(Session& session);
+  bool RunChatCommand(Session& session, const std::string& text);
+  void RelayChat(Session& session, uint8_t channel, std::string_view text, const std::vector<uint32_t>& hearers);
+  void RelayToGuild(Session& session, std::string_view text);
+  void Whisper(Session& session, std::string_view text);
+  void OnMessageBoxAnswer(Session& session);
+  bool StrikeCreature(Session& session, const Mobile& body, int direction);
   void OnNameRequest(Session& session);
   void OnLookAtPlayer(Session& session);
   void OnRevealRowRequest(Session& session);
@@ -101,6 +113,8 @@ private:
   const WorldData& data_;
   AccountStore accounts_;
   CharacterStore characters_;
+  LoginVerifier verifier_;
+  std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
   int listener_ = -1;
   uint16_t port_ = 0;

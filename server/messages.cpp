@@ -186,6 +186,22 @@ void WriteChatLine(PacketStream& link, uint8_t channel, std::string_view text) {
   link.WriteString(text);
 }
 
+void WriteCombatText(PacketStream& link, uint32_t subject, int16_t value) {
+  link.WriteType(kMsgCombatText);
+  link.WriteId(subject);
+  link.WriteShort(static_cast<uint16_t>(value));
+}
+
+void WriteServerQuestion(PacketStream& link, std::string_view text) {
+  link.WriteType(kMsgServerQuestion);
+  link.WriteString(text);
+}
+
+void WriteServerMessage(PacketStream& link, std::string_view text) {
+  link.WriteType(kMsgServerMessage);
+  link.WriteString(text);
+}
+
 void WriteRevealRow(PacketStream& link, int map, int row, const int32_t* chunkIds, int count) {
   link.WriteType(kMsgRevealRow);
   WriteSignedShort(link, map);

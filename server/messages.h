@@ -45,6 +45,11 @@ void WriteTimeOfDay(PacketStream& link, uint8_t hour);
 void WriteMusic(PacketStream& link, uint16_t value);
 void WriteSkillState(PacketStream& link, uint8_t skill, uint8_t level, uint8_t value, int32_t experience);
 void WriteChatLine(PacketStream& link, uint8_t channel, std::string_view text);
+// One combat line about subject (an object id, or 0 experience, 2 poison, 3 disease, 4 hunger).
+void WriteCombatText(PacketStream& link, uint32_t subject, int16_t value);
+// A Yes/No question or an "Ok" notice; the client answers either with the message-box answer.
+void WriteServerQuestion(PacketStream& link, std::string_view text);
+void WriteServerMessage(PacketStream& link, std::string_view text);
 void WriteRevealRow(PacketStream& link, int map, int row, const int32_t* chunkIds, int count);
 void WriteRevealDone(PacketStream& link, int map);
 

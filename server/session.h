@@ -12,6 +12,9 @@
 
 namespace server {
 
+// The longest frame a client may send: its commands are a few bytes each.
+constexpr int kMaxClientFrameBytes = 4096;
+
 enum class SessionState { kAwaitingLogin, kCharacterList, kInWorld };
 
 struct Session {
@@ -41,6 +44,14 @@ struct Session {
   // A type offset change waits for its acknowledgement before the incoming side switches.
   std::optional<uint8_t> pendingIncomingOffset;
   int lastRevealRow = -1;
+  // The server's question or notice waiting for its answer (command 93).
+  enum class Asked { kNothing, kQuestion, kNotice };
+  Asked asked = Asked::kNothing;
+  // Set by the "/burden" chat command: every step is refused with the over-burdened notice.
+  bool overBurdened = false;
+  int strikes = 0;  // blows dealt, for the combat lines' values
+  // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.
+  std::string guild;
 };
 
 }  // namespace server

@@ -19,4 +19,10 @@ double TickStatistics::Worst() const {
   return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end());
 }
 
+TickStatistics TickStatistics::Since(size_t first) const {
+  TickStatistics later;
+  if (first < samples_.size()) later.samples_.assign(samples_.begin() + static_cast<long>(first), samples_.end());
+  return later;
+}
+
 }  // namespace server

@@ -13,6 +13,8 @@ public:
   size_t Count() const { return samples_.size(); }
   double Median() const;
   double Worst() const;
+  // The samples from the first'th on: the ticks of one phase of a run.
+  TickStatistics Since(size_t first) const;
 
 private:
   std::vector<double> samples_;

@@ -1,6 +1,7 @@
 #include "server/world.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace server {
@@ -216,6 +217,27 @@ void World::UpdateItemsOf(const Mobile& body, Viewer& viewer) {
       sink_.ItemEntered(body.id, id, item.type, ViewPlace(body.x, body.y, item.x, item.y));
     }
   });
+}
+
+const Mobile* World::CreatureAt(int map, int x, int y) const {
+  auto cell = mobileCells_.find(Cell(map, x, y));
+  if (cell == mobileCells_.end()) return nullptr;
+  for (uint32_t id : cell->second) {
+    const Mobile* mobile = Find(id);
+    if (mobile != nullptr && !mobile->player && mobile->map == map && mobile->x == x && mobile->y == y) return mobile;
+  }
+  return nullptr;
+}
+
+uint32_t World::PlayerNamed(const std::string& name) const {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = lower(name);
+  for (const auto& [body, player] : players_)
+    if (lower(player.name) == wanted) return body;
+  return 0;
 }
 
 const Mobile* World::Find(uint32_t id) const {

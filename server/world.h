@@ -78,6 +78,10 @@ public:
   void UpdateViews();
 
   const Mobile* Find(uint32_t id) const;
+  // The creature standing on (map, x, y), or null.
+  const Mobile* CreatureAt(int map, int x, int y) const;
+  // The player's body whose character bears name (letter case ignored), or 0.
+  uint32_t PlayerNamed(const std::string& name) const;
   // Players whose view holds (map, x, y).
   std::vector<uint32_t> PlayersInView(int map, int x, int y) const;
   std::vector<uint32_t> AllPlayers() const;

@@ -10,6 +10,7 @@
 #include "app/components.h"
 #include "audio/components.h"
 #include "audio/music_manager.h"
+#include "files/chat_log.h"
 #include "files/components.h"
 #include "files/data_file_path.h"
 #include "files/file_crc_checker.h"
@@ -42,6 +43,7 @@
 #include "shell/decimal_value.h"
 #include "shell/secure_data_manager.h"
 #include "shell/system_services.h"
+#include "world/camera.h"
 #include "world/components.h"
 #include "world/game_components.h"
 
@@ -84,6 +86,9 @@ public:
   bool LeaveWorld() override {
     BaseGump* screen = gGuiHost != nullptr ? gGuiHost->InGameScreen() : nullptr;
     if (screen == nullptr || gApp == nullptr) return false;
+    if (gChatLog != nullptr) {
+      gChatLog->ChatLogWrite("%s Left the '%s' Server", gApp->characterName.c_str(), gApp->ServerName().c_str());
+    }
     screen->CloseGump();
     gApp->UninstallGameComponents();
     gApp->UninstallClientComponents();
@@ -108,8 +113,8 @@ public:
   void StepWorld(float delta) override { screens.StepWorld(delta); }
   void StepAnimations(float delta) override { screens.StepAnimations(delta); }
   void DrawWorldOverlays() override { screens.DrawWorldOverlays(); }
-  void TakeScreenshot() override {}
-  void ChatHistory(bool) override {}
+  void TakeScreenshot() override { screens.TakeScreenshot(); }
+  void ChatHistory(bool older) override { screens.ChatHistory(older); }
   void AppendLaunchConsole(const char* text) override { screens.AppendLaunchConsole(text); }
 
 private:
@@ -407,7 +412,9 @@ void CMorvaneClient::Shutdown() {
   Destroy(gVideoSystem);
   TraceLabel("Tiny Font");
   Destroy(gTinyFont);
-  // A client that ends before it ever connected still holds the socket library's record.
+  // A client that ends before it ever connected still holds the socket library's record and the
+  // camera.
+  Destroy(gCamera);
   if (gTcpIpHandler != nullptr && gPlatform != nullptr) gPlatform->StopSocketLibrary();
   Destroy(gTcpIpHandler);
   Trace("\nMorvane Client Halted.");
@@ -421,7 +428,9 @@ void CMorvaneClient::InstallClientComponents() {
   // Version 1.1 of the socket library; as on every platform, its answer is not tested.
   if (gPlatform != nullptr) gPlatform->StartSocketLibrary(gTcpIpHandler->startupData.data(), TcpIpHandler::kRecordSize);
   TraceLabel("Camera");
+  gCamera = new Camera();
   TraceLabel("Chat Log");
+  gChatLog = new ChatLog();
   TraceLabel("Client Services");
   gClientServices = new ClientServices();
   gClientServices->SetServerAddress(serverHost.data(), static_cast<uint16_t>(serverPort));
@@ -436,7 +445,10 @@ void CMorvaneClient::UninstallClientComponents() {
   TraceLabel("Client Services");
   Destroy(gClientServices);
   TraceLabel("Chat Log");
+  if (gChatLog != nullptr) gChatLog->CloseChatLog();
+  Destroy(gChatLog);
   TraceLabel("Camera");
+  Destroy(gCamera);
   TraceLabel("TCP/IP Handler");
   if (gTcpIpHandler != nullptr && gPlatform != nullptr) gPlatform->StopSocketLibrary();
   Destroy(gTcpIpHandler);

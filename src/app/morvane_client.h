@@ -76,7 +76,6 @@ public:
   float perSecondAccumulator = 0.0f;
   int32_t screenshotRequest = 0;
   int32_t renderEnabled = 1;
-  int32_t viewBlocked = 0;
   std::array<int32_t, kKeyCommandCapacity> keyCommands{};
   int32_t keyCommandCount = 0;
   int32_t gameKeys = 0;

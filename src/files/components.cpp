@@ -2,3 +2,4 @@
 
 FileManager* gFileManager = nullptr;
 FileCrcChecker* gFileCrcChecker = nullptr;
+ChatLog* gChatLog = nullptr;

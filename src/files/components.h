@@ -3,6 +3,8 @@
 
 class FileManager;
 class FileCrcChecker;
+class ChatLog;
 
 extern FileManager* gFileManager;
 extern FileCrcChecker* gFileCrcChecker;
+extern ChatLog* gChatLog;

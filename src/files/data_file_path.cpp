@@ -14,7 +14,8 @@ namespace {
 constexpr std::array<std::string_view, 8> kDataSetFiles = {"Types",  "Tiles",   "Map1",  "Map2",
                                                            "Chunks", "CChunks", "Anims", "Skills"};
 // The client's own files, numbered from 0 in this order ("Data/Data00" ...).
-constexpr std::array<std::string_view, 5> kClientFiles = {"TinyFont", "Palette", "TitlePal", "Shapes", "Music"};
+constexpr std::array<std::string_view, 6> kClientFiles = {"TinyFont", "Palette", "TitlePal",
+                                                          "Shapes",   "Music",   "FilterWords"};
 
 // The folder of the data set in use. It starts as the empty name (the files then sit in "Data//");
 // a refused server name leaves it unset so no data-set path can be formed at all.

@@ -47,7 +47,8 @@ bool IniReader::Load(std::string_view path) {
       ++report_.controlBytes;
     }
   }
-  if (report_.zeroBytes > 0) Trace("IniReader - %s holds %zu zero bytes, read as spaces", name.c_str(), report_.zeroBytes);
+  if (report_.zeroBytes > 0)
+    Trace("IniReader - %s holds %zu zero bytes, read as spaces", name.c_str(), report_.zeroBytes);
   if (report_.controlBytes > 0) {
     Trace("IniReader - %s holds %zu bytes that are not text", name.c_str(), report_.controlBytes);
   }

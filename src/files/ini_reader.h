@@ -22,10 +22,10 @@ public:
   // What a Load found beyond plain text, so that a caller can keep a damaged file instead of
   // replacing it with what little it could read.
   struct LoadReport {
-    bool present = false;  // something is at the path
-    bool read = false;     // and its text was read
-    bool cut = false;      // only its first kMaxFileSize bytes were read
-    size_t zeroBytes = 0;  // zero bytes, read as spaces
+    bool present = false;     // something is at the path
+    bool read = false;        // and its text was read
+    bool cut = false;         // only its first kMaxFileSize bytes were read
+    size_t zeroBytes = 0;     // zero bytes, read as spaces
     size_t controlBytes = 0;  // other bytes no text file holds (kept, but a sign of damage)
     bool Damaged() const { return present && (!read || cut || zeroBytes > 0 || controlBytes > 0); }
   };

@@ -12,7 +12,9 @@ int OpenRegularFile(const char* path, int flags, OpenOutcome* outcome) {
   // Without O_NONBLOCK, opening a pipe waits for a writer forever.
   int descriptor = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0644);
   if (descriptor < 0) {
-    result = errno == ENOENT ? OpenOutcome::kMissing : errno == ENXIO ? OpenOutcome::kNotRegular : OpenOutcome::kRefused;
+    result = errno == ENOENT  ? OpenOutcome::kMissing
+             : errno == ENXIO ? OpenOutcome::kNotRegular
+                              : OpenOutcome::kRefused;
   } else {
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -72,6 +72,8 @@ public:
   int32_t secondsSinceSave = 0;
   int32_t selectedCharacterSlot = 0;
   int32_t tokenBalance = 0;
+  // The last track the server chose; music switched on later starts with it.
+  int32_t musicTrack = 0;
   ProductCatalogue productCatalogue;
   uint8_t purchaseInProgress = 0;
   uint8_t storeEnabled = 1;

@@ -27,15 +27,26 @@ bool FrameChecksumMatches(const ReceivedPacket& packet) {
 
 }  // namespace
 
-PacketStream::PacketStream(uint32_t incomingTypeOffset, uint32_t outgoingTypeOffset)
-    : incomingTypeOffset_(incomingTypeOffset), outgoingTypeOffset_(outgoingTypeOffset) {}
+PacketStream::PacketStream(uint32_t incomingTypeOffset, uint32_t outgoingTypeOffset, const LinkBufferSizes& sizes)
+    : incomingTypeOffset_(incomingTypeOffset),
+      outgoingTypeOffset_(outgoingTypeOffset),
+      receiveCapacity_(std::max(1, sizes.receive)),
+      sendCapacity_(std::max(1, sizes.send)),
+      maxPayload_(std::min(sendCapacity_, kMaxPayloadLength)),
+      queueCapacity_(std::max(sizes.queue, kFrameHeaderSize + maxPayload_)),
+      receiveBuffer_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(receiveCapacity_))),
+      sendFrame_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(kFrameHeaderSize + sendCapacity_))),
+      queue_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(queueCapacity_))) {
+  StoreShort(sendFrame_.get(), 0);
+  StoreShort(sendFrame_.get() + 2, 0);
+}
 
 // ---- link
 
 void PacketStream::ClearFrames() {
   receiveHeader_.fill(0);
-  StoreShort(sendFrame_.data(), 0);
-  StoreShort(sendFrame_.data() + 2, 0);
+  StoreShort(sendFrame_.get(), 0);
+  StoreShort(sendFrame_.get() + 2, 0);
   sendLength_ = 0;
   connected_ = 0;
   failed_ = 0;
@@ -116,7 +127,7 @@ bool PacketStream::ReceiveHeader() {
   if (receivedSoFar_ < kFrameHeaderSize) return false;
   receivedSoFar_ = 0;
   expectedLength_ = LoadShort(receiveHeader_.data());
-  if (expectedLength_ == 0) {
+  if (expectedLength_ == 0 || expectedLength_ > receiveCapacity_) {
     FailLink();
     return false;
   }
@@ -125,7 +136,7 @@ bool PacketStream::ReceiveHeader() {
 }
 
 bool PacketStream::ReceiveBody() {
-  const int result = socket_.Receive(receiveBuffer_.data() + receivedSoFar_, expectedLength_ - receivedSoFar_);
+  const int result = socket_.Receive(receiveBuffer_.get() + receivedSoFar_, expectedLength_ - receivedSoFar_);
   if (!Received(result)) return false;
   receivedSoFar_ += result;
   return receivedSoFar_ >= expectedLength_;
@@ -136,12 +147,12 @@ void PacketStream::CompleteFrame() {
   receivedSoFar_ = 0;
   expectedLength_ = -1;
   receivingBody_ = 0;
-  if (receiveState_ != 0) ScrambleTraffic(receiveBuffer_.data(), length, receiveState_);
+  if (receiveState_ != 0) ScrambleTraffic(receiveBuffer_.get(), length, receiveState_);
   ReceivedPacket packet;
   packet.length = length;
   packet.checksum = LoadShort(receiveHeader_.data() + 2);
   packet.data = std::make_unique<uint8_t[]>(length);
-  std::memcpy(packet.data.get(), receiveBuffer_.data(), length);
+  std::memcpy(packet.data.get(), receiveBuffer_.get(), length);
   backlogBytes_ += length;
   backlog_.push_back(std::move(packet));
 }
@@ -170,25 +181,25 @@ bool PacketStream::VerifyNewestChecksum() const {
 // ---- sending
 
 uint16_t PacketStream::SendChecksum() const {
-  return LoadShort(sendFrame_.data() + 2);
+  return LoadShort(sendFrame_.get() + 2);
 }
 
 void PacketStream::ComputeChecksum() {
-  StoreShort(sendFrame_.data() + 2, PayloadChecksum(SendPayload(), static_cast<size_t>(sendLength_)));
+  StoreShort(sendFrame_.get() + 2, PayloadChecksum(SendPayload(), static_cast<size_t>(sendLength_)));
 }
 
 bool PacketStream::MakeRoom(int count) {
-  if (queueEnd_ + count > kOutgoingQueueSize && queueStart_ > 0) {
-    std::memmove(queue_.data(), queue_.data() + queueStart_, static_cast<size_t>(queueEnd_ - queueStart_));
+  if (queueEnd_ + count > queueCapacity_ && queueStart_ > 0) {
+    std::memmove(queue_.get(), queue_.get() + queueStart_, static_cast<size_t>(queueEnd_ - queueStart_));
     queueEnd_ -= queueStart_;
     queueStart_ = 0;
   }
-  return queueEnd_ + count <= kOutgoingQueueSize;
+  return queueEnd_ + count <= queueCapacity_;
 }
 
 bool PacketStream::Queue(const uint8_t* bytes, int count) {
   if (!MakeRoom(count)) return false;
-  std::memcpy(queue_.data() + queueEnd_, bytes, static_cast<size_t>(count));
+  std::memcpy(queue_.get() + queueEnd_, bytes, static_cast<size_t>(count));
   queueEnd_ += count;
   return true;
 }
@@ -196,7 +207,7 @@ bool PacketStream::Queue(const uint8_t* bytes, int count) {
 bool PacketStream::FlushOutgoing() {
   if (failed_ != 0 || connected_ == 0) return false;
   while (queueStart_ < queueEnd_) {
-    const int result = socket_.Send(queue_.data() + queueStart_, queueEnd_ - queueStart_);
+    const int result = socket_.Send(queue_.get() + queueStart_, queueEnd_ - queueStart_);
     if (result < 0) {
       if (socket_.LastErrorIsWouldBlock()) return true;
       FailLink();
@@ -218,11 +229,11 @@ bool PacketStream::SendPending() {
   const int frameSize = kFrameHeaderSize + sendLength_;
   // Room first: a frame that cannot be sealed stays plain in the send buffer for a later send.
   if (!MakeRoom(frameSize) && (!FlushOutgoing() || !MakeRoom(frameSize))) return false;
-  StoreShort(sendFrame_.data(), static_cast<uint16_t>(sendLength_));
+  StoreShort(sendFrame_.get(), static_cast<uint16_t>(sendLength_));
   const int sealedAt = queueEnd_;
-  Queue(sendFrame_.data(), frameSize);
+  Queue(sendFrame_.get(), frameSize);
   if (sendState_ != 0) {
-    ScrambleTraffic(queue_.data() + sealedAt + kFrameHeaderSize, static_cast<size_t>(sendLength_), sendState_);
+    ScrambleTraffic(queue_.get() + sealedAt + kFrameHeaderSize, static_cast<size_t>(sendLength_), sendState_);
   }
   sendLength_ = 0;
   return FlushOutgoing();
@@ -347,7 +358,9 @@ std::string PacketStream::ReadString() {
 // ---- writes
 
 void PacketStream::Append(const uint8_t* bytes, int count) {
-  std::memcpy(sendFrame_.data() + kFrameHeaderSize + sendLength_, bytes, static_cast<size_t>(count));
+  // An empty text may have no bytes at all (a null pointer), which memcpy must not be given.
+  if (count <= 0) return;
+  std::memcpy(sendFrame_.get() + kFrameHeaderSize + sendLength_, bytes, static_cast<size_t>(count));
   sendLength_ += count;
 }
 
@@ -393,7 +406,7 @@ void PacketStream::WriteId(uint32_t value) {
 }
 
 void PacketStream::WriteString(std::string_view text) {
-  const int needed = static_cast<int>(std::min<size_t>(text.size(), kPayloadBufferSize)) + 1;
+  const int needed = static_cast<int>(std::min<size_t>(text.size(), static_cast<size_t>(sendCapacity_))) + 1;
   if (HasRoom(needed)) {
     Append(reinterpret_cast<const uint8_t*>(text.data()), needed - 1);
     const uint8_t terminator = 0;
@@ -401,7 +414,7 @@ void PacketStream::WriteString(std::string_view text) {
     return;
   }
   // What fits, terminated in the last byte; with no byte left nothing already written is touched.
-  const int room = kMaxPayloadLength - sendLength_;
+  const int room = maxPayload_ - sendLength_;
   if (room > 0) {
     Append(reinterpret_cast<const uint8_t*>(text.data()), room - 1);
     const uint8_t terminator = 0;

@@ -15,6 +15,7 @@
 // leaves with a later send.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,13 +23,25 @@
 #include "net/tcp_socket.h"
 #include "net/wire_constants.h"
 
+// The sizes of a stream's buffers. The defaults are the client's own; a server that holds many
+// links at once passes sizes fitted to the frames it takes in and sends.
+struct LinkBufferSizes {
+  // The longest frame body taken in; a header announcing a longer one fails the link.
+  int receive = kPayloadBufferSize;
+  // The frame being built (its payload never exceeds kMaxPayloadLength either).
+  int send = kPayloadBufferSize;
+  // Sealed frames waiting for the socket; never less than one whole frame of the send size.
+  int queue = 2 * (kFrameHeaderSize + kMaxPayloadLength);
+};
+
 class PacketStream {
 public:
   // Two whole maximal frames fit, so one can wait while the next is sealed.
   static constexpr int kOutgoingQueueSize = 2 * (kFrameHeaderSize + kMaxPayloadLength);
 
   explicit PacketStream(uint32_t incomingTypeOffset = kInitialIncomingTypeOffset,
-                        uint32_t outgoingTypeOffset = kInitialOutgoingTypeOffset);
+                        uint32_t outgoingTypeOffset = kInitialOutgoingTypeOffset,
+                        const LinkBufferSizes& sizes = LinkBufferSizes{});
   PacketStream(const PacketStream&) = delete;
   PacketStream& operator=(const PacketStream&) = delete;
 
@@ -97,7 +110,7 @@ public:
   bool IsFailed() const { return failed_ != 0; }
   uint16_t Port() const { return port_; }
   int SendLength() const { return sendLength_; }
-  const uint8_t* SendPayload() const { return sendFrame_.data() + kFrameHeaderSize; }
+  const uint8_t* SendPayload() const { return sendFrame_.get() + kFrameHeaderSize; }
   uint16_t SendChecksum() const;
   int QueuedOutput() const { return queueEnd_ - queueStart_; }
   int32_t BacklogBytes() const { return backlogBytes_; }
@@ -116,7 +129,7 @@ private:
   bool ReceiveBody();
   void CompleteFrame();
   void ReleaseBacklog();
-  bool HasRoom(int count) const { return sendLength_ + count <= kMaxPayloadLength; }
+  bool HasRoom(int count) const { return sendLength_ + count <= maxPayload_; }
   void Append(const uint8_t* bytes, int count);
   // Compacts the queue when needed; true when count more bytes fit.
   bool MakeRoom(int count);
@@ -126,9 +139,15 @@ private:
   uint32_t incomingTypeOffset_;
   uint32_t outgoingTypeOffset_;
   std::array<uint8_t, kFrameHeaderSize> receiveHeader_{};
-  std::array<uint8_t, kPayloadBufferSize> receiveBuffer_{};
+  // The buffers are not cleared when made: every byte is written before it is read, and pages
+  // never written cost no memory.
+  int receiveCapacity_;
+  int sendCapacity_;
+  int maxPayload_;
+  int queueCapacity_;
+  std::unique_ptr<uint8_t[]> receiveBuffer_;
   // Header then payload, so that a frame is one contiguous run of bytes.
-  std::array<uint8_t, kFrameHeaderSize + kPayloadBufferSize> sendFrame_{};
+  std::unique_ptr<uint8_t[]> sendFrame_;
   int32_t sendLength_ = 0;
   int32_t backlogBytes_ = 0;
   uint8_t connected_ = 0;
@@ -141,7 +160,7 @@ private:
   uint32_t sendState_ = 0;
   TcpSocket socket_;
   PacketBacklog backlog_;
-  std::array<uint8_t, kOutgoingQueueSize> queue_{};
+  std::unique_ptr<uint8_t[]> queue_;
   int32_t queueStart_ = 0;
   int32_t queueEnd_ = 0;
 };

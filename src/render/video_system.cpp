@@ -77,7 +77,8 @@ bool VideoSystem::LoadPalette(std::string_view path, uint8_t* destination) {
   if (destination == nullptr) return false;
   FileStream stream;
   std::array<uint8_t, kPaletteBytes> bytes{};
-  const bool complete = stream.Open(path, kFileModeRead) && stream.Read(bytes.data(), kPaletteBytes, 0) == kPaletteBytes;
+  const bool complete =
+      stream.Open(path, kFileModeRead) && stream.Read(bytes.data(), kPaletteBytes, 0) == kPaletteBytes;
   stream.Close();
   if (!complete) {
     Trace("VideoSystem - palette \"%.*s\" is missing or short", static_cast<int>(path.size()), path.data());

@@ -18,6 +18,8 @@
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
 #include "render/tile_blit.h"
+#include "screens/chat_box_gump.h"
+#include "screens/combat_text_view_gump.h"
 #include "screens/game_input.h"
 #include "screens/key_command.h"
 #include "screens/text_view_gump.h"
@@ -29,6 +31,7 @@
 #include "world/object_database_manager.h"
 #include "world/object_iterators.h"
 #include "world/object_type_manager.h"
+#include "world/projectile_manager.h"
 
 GameGUI* GameGUI::current = nullptr;
 GameInput* gGameInput = nullptr;
@@ -44,6 +47,8 @@ constexpr int32_t kPageMessageLength = 200;
 constexpr int32_t kHelpLineX = 8;
 constexpr int32_t kHelpLineY = 470;
 constexpr int32_t kHelpColour = 15;
+constexpr int32_t kCombatTextLeft = 233;
+constexpr int32_t kCombatTextTop = 64;
 
 constexpr std::array<const char*, 8> kArrowShapeNames = {"Arrow N", "Arrow NE", "Arrow E", "Arrow SE",
                                                          "Arrow S", "Arrow SW", "Arrow W", "Arrow NW"};
@@ -132,6 +137,9 @@ GameGUI::GameGUI(int32_t character, int32_t body)
   combatTextShown = gSettings.combatWindowState;
   textView = new TextViewGump(this);
   textView->MoveTo(0, kTextViewTop);
+  auto* combatText = new CombatTextViewGump(this);
+  combatText->MoveTo(kCombatTextLeft, kCombatTextTop);
+  combatText->hidden = combatTextShown != 0 ? 0 : 1;
   for (size_t i = 0; i < kArrowShapeNames.size(); ++i) arrowShapes[i] = FindShape(kArrowShapeNames[i]);
   if (gMouseDevice != nullptr) gMouseDevice->worldPointer = 1;
   reuseTime = Now();
@@ -162,6 +170,10 @@ float GameGUI::Now() const {
 void GameGUI::Step() {
   StepReuseMessage();
   if (gCamera != nullptr) gCamera->StepDayLight();
+  // Only while this screen takes the input: a message box over it keeps its keys.
+  ChatBoxGump* chatBox = ChatBoxGump::Current();
+  const bool active = gGuiEventDispatcher != nullptr && gGuiEventDispatcher->ActiveGump() == this;
+  if (chatBox != nullptr && active) chatBox->SetFocus();
   const bool closing = gClientServices == nullptr || gClientServices->linkState == LinkState::kLeaving;
   if (closing || worldHidden) {
     if (gGameInput != nullptr) gGameInput->ClearKeyCommands();
@@ -175,10 +187,12 @@ void GameGUI::Step() {
   int32_t code = 0;
   while (gGameInput != nullptr && gGameInput->PopKeyCommand(code)) {
     if (cursorActive) CancelTargetCursor();
-    RunCommand(code);
+    const bool moved = RunCommand(code);
     ran = true;
     // A command may leave the world (the screen then is gone).
     if (current != this) return;
+    // One step per pass: the newest movement key wins and older ones wait for the next pass.
+    if (moved) break;
   }
   if (!ran) StepMovement();
   doubleClickHandled = false;
@@ -212,25 +226,21 @@ void GameGUI::StepMovement() {
   if (PacketStream* link = Link()) WriteMove(*link, static_cast<uint8_t>(direction));
 }
 
-void GameGUI::RunCommand(int32_t code) {
+bool GameGUI::RunCommand(int32_t code) {
+  // The move command's direction of each movement code (north, south, west, east, then the
+  // pointer's north-west, north-east, south-west, south-east).
+  static constexpr std::array<uint8_t, 9> kMoves = {0, 1, 5, 7, 3, 8, 2, 6, 4};
+  if (code >= kKeyCommandNorth && code <= kKeyCommandSouthEast) {
+    if (PacketStream* link = Link()) WriteMove(*link, kMoves[static_cast<size_t>(code)]);
+    return true;
+  }
+  RunActionCommand(code);
+  return false;
+}
+
+void GameGUI::RunActionCommand(int32_t code) {
   PacketStream* link = Link();
   switch (code) {
-    case kKeyCommandNorth:
-    case kKeyCommandSouth:
-    case kKeyCommandWest:
-    case kKeyCommandEast: {
-      static constexpr std::array<uint8_t, 5> kMoves = {0, 1, 5, 7, 3};
-      if (link != nullptr) WriteMove(*link, kMoves[static_cast<size_t>(code)]);
-      return;
-    }
-    case kKeyCommandNorthWest:
-    case kKeyCommandNorthEast:
-    case kKeyCommandSouthWest:
-    case kKeyCommandSouthEast: {
-      static constexpr std::array<uint8_t, 4> kDiagonals = {8, 2, 6, 4};
-      if (link != nullptr) WriteMove(*link, kDiagonals[static_cast<size_t>(code - kKeyCommandNorthWest)]);
-      return;
-    }
     case kKeyCommandUseLast:
       UseLastObject();
       return;
@@ -272,6 +282,9 @@ void GameGUI::RunCommand(int32_t code) {
       return;
     case kKeyCommandPage:
       PageGameMaster();
+      return;
+    case kKeyCommandChat:
+      OpenChatBox();
       return;
     default:
       // The chat box, help, options and skill box open their own windows; the L and Z keys do
@@ -321,13 +334,21 @@ void GameGUI::ToggleTargetProtection() {
 
 void GameGUI::ToggleTextFilter() {
   gSettings.textFilterState = gSettings.textFilterState != 0 ? 0 : 1;
+  if (textView != nullptr) textView->filter = gSettings.textFilterState;
   ShowBox(gSettings.textFilterState != 0 ? "Text Filter On!" : "Text Filter Off!");
 }
 
 void GameGUI::ToggleCombatText() {
   combatTextShown = combatTextShown != 0 ? 0 : 1;
   gSettings.combatWindowState = combatTextShown;
+  if (CombatTextViewGump* combatText = CombatTextViewGump::Current()) combatText->hidden = combatTextShown != 0 ? 0 : 1;
   if (textView != nullptr) textView->AppendText(combatTextShown != 0 ? "Combat Text is ON\n" : "Combat Text is OFF\n");
+}
+
+void GameGUI::OpenChatBox() {
+  if (ChatBoxGump::Current() != nullptr) return;
+  const bool guild = player.guildName[0] != '\0';
+  new ChatBoxGump(this, chatHistory, guild, ownAlignment == ChatBoxGump::kGameMasterLevel);
 }
 
 void GameGUI::PageGameMaster() {
@@ -652,11 +673,17 @@ void GameGUI::ShowWorld() {
   for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
     if (child != textView) child->hidden = 0;
   }
+  // The combat text stays hidden while the player has switched it off.
+  if (CombatTextViewGump* combatText = CombatTextViewGump::Current()) combatText->hidden = combatTextShown != 0 ? 0 : 1;
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
 void GameGUI::Draw(int32_t x, int32_t y) {
   if (!worldHidden && gCamera != nullptr) gCamera->DrawWorldView(x + kViewLeft, y + kViewTop);
+  if (gProjectileManager != nullptr && gCamera != nullptr) {
+    const float delta = gSystemTimer != nullptr ? gSystemTimer->delta : 0.0f;
+    gProjectileManager->UpdateAndDrawProjectiles(delta, gCamera->PlayerX(), gCamera->PlayerY());
+  }
   FontHandle font = WindowFont(kHelpColour);
   DrawString(font, "Hit F1 for Help", x + kHelpLineX, y + kHelpLineY);
 }

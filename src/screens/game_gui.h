@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "gui/base_gump.h"
+#include "screens/chat_history.h"
 #include "screens/player_record.h"
 
 class TextViewGump;
@@ -97,13 +98,17 @@ public:
   PlayerRecord player;
   bool worldHidden = false;
   std::array<int32_t, 8> arrowShapes{};
+  // The chat box's sent lines and the throttle on recalled ones.
+  ChatHistory chatHistory;
 
 private:
   // A view cell of a screen point; false left of or above the view or outside its 21 x 21.
   static bool CellAt(int32_t x, int32_t y, int32_t& column, int32_t& row);
   static bool WithinReach(int32_t column, int32_t row) { return column >= 9 && column <= 11 && row >= 9 && row <= 11; }
   void WorldTileAt(int32_t column, int32_t row, int32_t& x, int32_t& y) const;
-  void RunCommand(int32_t code);
+  // Acts on one key command; true for a movement, which ends the step.
+  bool RunCommand(int32_t code);
+  void RunActionCommand(int32_t code);
   void StepMovement();
   void StepReuseMessage();
   void UseLastObject();
@@ -111,6 +116,7 @@ private:
   void ToggleTargetProtection();
   void ToggleTextFilter();
   void ToggleCombatText();
+  void OpenChatBox();
   void PageGameMaster();
   int32_t OtherObjectOnPlayerTile() const;
   bool MayTarget(int32_t mobile) const;

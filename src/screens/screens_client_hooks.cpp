@@ -1,8 +1,15 @@
 #include "screens/screens_client_hooks.h"
 
+#include <string>
+
+#include "files/screenshot.h"
 #include "net/client_services.h"
 #include "net/components.h"
+#include "render/components.h"
+#include "render/frame_buffer.h"
 #include "render/tile_blit.h"
+#include "render/video_system.h"
+#include "screens/chat_box_gump.h"
 #include "screens/components.h"
 #include "screens/game_gui.h"
 #include "screens/main_menu.h"
@@ -50,4 +57,36 @@ void ScreensClientHooks::DrawWorldOverlays() {
 
 void ScreensClientHooks::AppendLaunchConsole(const char* text) {
   AddText(LaunchConsole(), "%s", text);
+}
+
+void ScreensClientHooks::TakeScreenshot() {
+  ScreenshotFrame frame;
+  frame.pixels = gFrameBuffer;
+  frame.pitch = gFramePitch;
+  frame.width = gFrameWidth;
+  frame.height = gFrameHeight;
+  frame.palette = gVideoSystem != nullptr ? gVideoSystem->Palette() : nullptr;
+  std::string name;
+  switch (::TakeScreenshot(frame, name)) {
+    case ScreenshotResult::kWritten:
+      AddText(CurrentTextView(), "@F1Screenshot: %s\n", name.c_str());
+      return;
+    case ScreenshotResult::kNamesTaken:
+      AddText(CurrentTextView(), "@F1Screenshot: @FDFAILED! Try moving some files out of your folder dude!\n");
+      return;
+    case ScreenshotResult::kWriteFailed:
+      // A picture that did not reach the disk is not reported as taken.
+      AddText(CurrentTextView(), "@F1Screenshot: @FDFAILED to write %s!\n", name.c_str());
+      return;
+  }
+}
+
+void ScreensClientHooks::ChatHistory(bool older) {
+  ChatBoxGump* box = ChatBoxGump::Current();
+  if (box == nullptr) return;
+  if (older) {
+    box->HistoryOlder();
+  } else {
+    box->HistoryNewer();
+  }
 }

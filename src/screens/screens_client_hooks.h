@@ -12,5 +12,9 @@ public:
   // Over the drawn GUI, while in the world: the particles and lightning over the view, then the
   // dragged object under the pointer.
   void DrawWorldOverlays();
+  // The locked frame as the next screenshot, reported in the current text view.
+  void TakeScreenshot();
+  // Page Up (older) / Page Down: the open chat box's history.
+  void ChatHistory(bool older);
   void AppendLaunchConsole(const char* text);
 };

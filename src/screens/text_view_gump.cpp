@@ -9,6 +9,7 @@
 #include "render/frame_buffer.h"
 #include "render/primitives.h"
 #include "render/shape_manager.h"
+#include "screens/text_filter.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ void AddText(TextViewGump* view, const char* format, ...) {
     std::vsnprintf(text.data(), text.size(), format, arguments);
     va_end(arguments);
   }
-  // The chat filter masks the text here once it is part of the client; until then the flag is kept
-  // but changes nothing.
+  if (view->filter != 0) FilterText(text.data());
   view->AppendText(text.data());
 }
 

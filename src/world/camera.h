@@ -133,7 +133,9 @@ public:
   int32_t viewHeight = kViewSide;
   // The object the player has targeted, 0 for none.
   int32_t targetId = 0;
-  // Set while the server keeps the world hidden (nothing is drawn).
+  // Set at world entry when the server's data set carries its view-block file: the world view
+  // (and the automap) then draw nothing for the rest of the run. It lives here rather than with
+  // the application object because only the world's drawing reads it.
   bool viewBlocked = false;
 
 private:

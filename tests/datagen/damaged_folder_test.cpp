@@ -2,11 +2,10 @@
 // leave them: every data file cut to half, emptied, filled with random bytes, missing, replaced by
 // a folder or by a named pipe, and damaged settings files. Start-up must end in bounded time and
 // memory, say which file is wrong, and keep every setting the player had that could be read.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -43,20 +42,18 @@ const char* DamageName(Damage damage) {
 }
 
 struct DataFileCase {
-  const char* path;   // under the game folder
+  const char* path;    // under the game folder
   bool openedAtStart;  // start-up reads it, so damage to it must be named in the trace
   bool essential;      // start-up cannot show anything usable without it: a message box too
 };
 
 constexpr DataFileCase kDataFiles[] = {
-    {"Data/Data00", true, false},  // tiny font
-    {"Data/Data01", true, true},   // game palette
-    {"Data/Data02", false, false},        {"Data/Data03", true, true},  // shapes
-    {"Data/Data04", false, false},        {"Data/Morvane/File01", false, false},
-    {"Data/Morvane/File02", false, false}, {"Data/Morvane/File03", false, false},
-    {"Data/Morvane/File04", false, false}, {"Data/Morvane/File05", false, false},
-    {"Data/Morvane/File06", false, false}, {"Data/Morvane/File07", false, false},
-    {"Data/Morvane/File08", false, false},
+    {"Data/Data00", true, false},                                        // tiny font
+    {"Data/Data01", true, true},                                         // game palette
+    {"Data/Data02", false, false},         {"Data/Data03", true, true},  // shapes
+    {"Data/Data04", false, false},         {"Data/Morvane/File01", false, false}, {"Data/Morvane/File02", false, false},
+    {"Data/Morvane/File03", false, false}, {"Data/Morvane/File04", false, false}, {"Data/Morvane/File05", false, false},
+    {"Data/Morvane/File06", false, false}, {"Data/Morvane/File07", false, false}, {"Data/Morvane/File08", false, false},
 };
 
 // Whether the damage leaves bytes the loader can still take as they are (random bytes of a
@@ -145,8 +142,8 @@ long PeakMemoryMegabytes() {
 
 TEST_F(DamagedFolderTest, EveryDataFileDamagedEveryWayStartsAndSaysWhichFile) {
   for (const DataFileCase& file : kDataFiles) {
-    for (Damage damage : {Damage::kHalf, Damage::kEmpty, Damage::kRandom, Damage::kMissing, Damage::kFolder,
-                          Damage::kPipe}) {
+    for (Damage damage :
+         {Damage::kHalf, Damage::kEmpty, Damage::kRandom, Damage::kMissing, Damage::kFolder, Damage::kPipe}) {
       SCOPED_TRACE(std::string(file.path) + " " + DamageName(damage));
       ClientHarness harness;
       CopyDataSet(harness.Folder().Path());
@@ -197,8 +194,8 @@ TEST_F(DamagedFolderTest, DamagedSettingsKeepEveryValueThatCouldBeRead) {
     // What the player had is kept whole beside, and the new file holds every value that was read.
     EXPECT_TRUE(harness.Folder().ReadFile(kSettingsBackupName) == c.text);
     const std::string written = harness.Folder().ReadFile(kSettingsFileName);
-    for (const char* line : {"BackPackX             = \"111\"", "SkillBoxY             = \"222\"",
-                             "FullScreen            = \"0\""}) {
+    for (const char* line :
+         {"BackPackX             = \"111\"", "SkillBoxY             = \"222\"", "FullScreen            = \"0\""}) {
       EXPECT_NE(written.find(line), std::string::npos) << line;
     }
   }

@@ -38,6 +38,10 @@ const std::map<uint8_t, std::string>& Layouts() {
       {kMsgTimeOfDay, "b"},
       {kMsgSkillState, "bbbi"},
       {kMsgChatLine, "bt"},
+      {kMsgCombatText, "ds"},
+      {kMsgServerQuestion, "t"},
+      {kMsgServerMessage, "t"},
+      {kMsgOverBurdened, ""},
       {kMsgRevealRow, std::string(258, 's')},
       {kMsgRevealDone, "s"},
       {kMsgCharacterList,
@@ -189,6 +193,14 @@ void TestPlayer::Collect() {
     std::vector<ServerMessage> messages = ReadServerMessages(Link());
     inbox.insert(inbox.end(), messages.begin(), messages.end());
   }
+}
+
+bool TestPlayer::AwaitMessage(uint8_t type, int steps) {
+  for (int step = 0; step < steps && Last(type) == nullptr; ++step) {
+    harness_.Step(20);
+    Collect();
+  }
+  return Last(type) != nullptr;
 }
 
 size_t TestPlayer::Count(uint8_t type) const {

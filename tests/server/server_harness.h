@@ -76,6 +76,9 @@ public:
   void Send();
   // Steps the server and reads every frame that has arrived into the inbox.
   void Collect();
+  // Steps the server (each step waits up to 20 ms for events) and collects until a message of
+  // the type has arrived or the steps are used up; true when it arrived.
+  bool AwaitMessage(uint8_t type, int steps = 250);
   size_t Count(uint8_t type) const;
   // The last message of the type, or null.
   const ServerMessage* Last(uint8_t type) const;

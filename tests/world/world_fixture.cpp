@@ -10,6 +10,7 @@
 #include "files/file_stream.h"
 #include "files/keyed_record.h"
 #include "files/storage_module.h"
+#include "support/keyed_table.h"
 #include "world/game_components.h"
 
 namespace {
@@ -55,18 +56,8 @@ void WorldTest::TearDown() {
 }
 
 bool WorldTest::WriteTable(const std::string& path, int count, const std::function<void(int, KeyedRecord&)>& fill) {
-  if (!folder_->WriteFile(path, "")) return false;
-  FileStream stream;
-  if (!stream.Open(path, kFileModeCreate)) return false;
-  const int32_t prefix = count;
-  bool ok = stream.Write(&prefix, sizeof prefix) == sizeof prefix;
-  KeyedRecord record;
-  for (int n = 0; n < count && ok; ++n) {
-    record.Clear();
-    fill(n, record);
-    ok = record.WriteKeyedRecord(stream);
-  }
-  return ok;
+  // The folder writes the parent folders the stream cannot make.
+  return folder_->WriteFile(path, "") && WriteKeyedTable(path, count, fill);
 }
 
 bool WorldTest::WriteSkillFile(const std::string& path, int count, const std::function<void(int, KeyedRecord&)>& fill) {

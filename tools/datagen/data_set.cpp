@@ -6,6 +6,7 @@
 #include "datagen/music/file.h"
 #include "datagen/output_file.h"
 #include "datagen/paint/palette_design.h"
+#include "datagen/ui/filter_words.h"
 #include "datagen/ui/shape_catalog.h"
 #include "datagen/ui/tiny_font_design.h"
 #include "datagen/world/data_set.h"
@@ -29,6 +30,11 @@ bool WritePalette(const std::string& path, const palette::Palette& p) {
   return WriteBinaryFile(path, std::vector<uint8_t>(p.begin(), p.end()));
 }
 
+bool WriteFilterWords(const std::string& path) {
+  const std::string text = BuildFilterWords();
+  return WriteBinaryFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 }  // namespace
 
 bool IsServerFolderName(std::string_view name) {
@@ -48,7 +54,7 @@ bool WriteClientFiles(const std::string& dataFolder) {
   return WriteBinaryFile(dataFolder + "/Data00", BuildTinyFont()) &&
          WritePalette(dataFolder + "/Data01", palette::GamePalette()) &&
          WritePalette(dataFolder + "/Data02", palette::TitlePalette()) &&
-         WriteBinaryFile(dataFolder + "/Data03", shapes);
+         WriteBinaryFile(dataFolder + "/Data03", shapes) && WriteFilterWords(dataFolder + "/Data05");
 }
 
 bool WriteDataSet(const std::string& gameFolder, const std::string& serverName) {

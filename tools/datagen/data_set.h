@@ -16,7 +16,7 @@ bool IsServerFolderName(std::string_view name);
 // file could not be written or the server name is not a plain folder name.
 bool WriteDataSet(const std::string& gameFolder, const std::string& serverName);
 
-// The client's own files only: Data00 .. Data03 in dataFolder (made when missing); the music file
+// The client's own files only: Data00 .. Data03 and the filter words Data05 in dataFolder (made when missing); the music file
 // is written separately.
 bool WriteClientFiles(const std::string& dataFolder);
 

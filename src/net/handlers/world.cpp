@@ -9,6 +9,7 @@
 
 #include "audio/components.h"
 #include "audio/music_manager.h"
+#include "files/chat_log.h"
 #include "files/components.h"
 #include "files/data_file_path.h"
 #include "files/file_manager.h"
@@ -24,6 +25,8 @@
 #include "net/handlers/handlers.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
+#include "screens/application_link.h"
+#include "screens/combat_text_view_gump.h"
 #include "screens/components.h"
 #include "screens/game_gui.h"
 #include "screens/launch_gump.h"
@@ -49,6 +52,7 @@ constexpr int32_t kMusicTrackMask = 0x1FFF;
 constexpr int32_t kMusicRepeatBit = 0x4000;
 constexpr int32_t kGameMasterAlignment = 14;
 constexpr char kViewBlockFile[] = "File12";
+constexpr uint8_t kExperienceColour = 15;
 
 int16_t ReadSigned(PacketStream& link) {
   return static_cast<int16_t>(link.ReadShort());
@@ -120,6 +124,11 @@ DispatchStep WorldEntry(PacketStream& link) {
     gCamera->SetPlayerMap(map);
     gCamera->SetPlayerX(x);
     gCamera->SetPlayerY(y);
+  }
+  if (gChatLog != nullptr && gApplicationLink != nullptr) {
+    const std::string name(gApplicationLink->CharacterName());
+    const std::string server(gApplicationLink->ServerName());
+    gChatLog->ChatLogWrite("%s Entered '%s' Server", name.c_str(), server.c_str());
   }
   return DispatchStep::kContinue;
 }
@@ -371,6 +380,7 @@ DispatchStep ProjectileMessage(PacketStream& link) {
 DispatchStep Music(PacketStream& link) {
   const int32_t value = ReadSigned(link);
   const int32_t track = value & kMusicTrackMask;
+  if (gClientServices != nullptr) gClientServices->musicTrack = track;
   if (gSettings.musicOn != 0 && gMusicManager != nullptr)
     gMusicManager->PlayByNumber(track, (value & kMusicRepeatBit) != 0);
   return DispatchStep::kContinue;
@@ -441,6 +451,7 @@ DispatchStep SkillExperience(PacketStream& link) {
   if (record == nullptr) return DispatchStep::kContinue;
   record->experience += amount;
   if (Screen() != nullptr) Screen()->player.experience += amount;
+  AddCombatText(kExperienceColour, "Exp: %s - %d\n", record->name.data(), amount);
   return DispatchStep::kContinue;
 }
 

@@ -1,0 +1,201 @@
+// The world and player messages on the client's side: the real dispatch table reads frames from a
+// scripted server into the hand-made world of the in-game screen's tests. A message that reads
+// too much or too little shows in the message behind it in the same frame.
+#include <string>
+#include <vector>
+
+#include "files/settings.h"
+#include "login_fixture_test.h"
+#include "net/handlers/dispatch_table.h"
+#include "net/wire_constants.h"
+#include "screens/game_gui.h"
+#include "support/link_test_support.h"
+#include "world/components.h"
+#include "world/name_cache.h"
+#include "world/projectile_manager.h"
+#include "world/world_maps.h"
+
+// The in-game screen's world, compiled into this suite from its one source.
+#include "screens/game_fixture.cpp"
+
+namespace {
+
+constexpr int kSentinelHour = 3;
+
+class WorldMessagesTest : public GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    InstallDispatchTable();
+    gConnectionHooks = &hooks;
+    gNameCache = &names;
+    gWorldMaps = &maps;
+    gProjectileManager = projectiles.get();
+  }
+  void TearDown() override {
+    gProjectileManager = nullptr;
+    gWorldMaps = nullptr;
+    gNameCache = nullptr;
+    gConnectionHooks = nullptr;
+    GameTest::TearDown();
+  }
+  PacketStream& Out() { return server.Link(); }
+  void Short(int value) { Out().WriteShort(static_cast<uint16_t>(value)); }
+  // The time of day as the last message of a frame: it is only read right when everything before
+  // it read exactly its own bytes.
+  void WriteSentinel() {
+    Out().WriteType(kMsgTimeOfDay);
+    Out().WriteByte(kSentinelHour);
+  }
+  void Deliver() {
+    ASSERT_TRUE(server.SendFrame());
+    ASSERT_TRUE(ReceiveNextFrame(services->Link()));
+    services->DispatchMessages();
+  }
+  void WriteMobile(int32_t id, int typeWord, int place) {
+    Out().WriteType(kMsgMobileInView);
+    Out().WriteId(static_cast<uint32_t>(id));
+    Short(typeWord);
+    Short(place);
+  }
+
+  RecordingConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
+  NameCache names;
+  WorldMaps maps;
+  std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();
+};
+
+constexpr int kTitledPlace = 0x4000 | (12 * 21 + 13);  // column 13, row 12
+
+TEST_F(WorldMessagesTest, OnlyOtherMobilesCarryATitle) {
+  EnterWorld();
+  WriteMobile(kCharacter, kFigureType, kTitledPlace);
+  WriteMobile(30, (5 << 12) | kFigureType, kTitledPlace);
+  Out().WriteString("Sir Reginald");
+  Out().WriteInt(7);
+  WriteSentinel();
+  Deliver();
+  EXPECT_EQ(camera.Hour(), kSentinelHour);
+  EXPECT_EQ(objects.TestObjectFlags(kCharacter, kObjectMobile | kObjectPlaced), kObjectMobile | kObjectPlaced);
+  EXPECT_EQ(objects.GetObjectX(kCharacter), kPlayerX + 3);
+  EXPECT_EQ(objects.GetObjectY(kCharacter), kPlayerY + 2);
+  const WorldObject* other = objects.FindObject(30);
+  ASSERT_NE(other, nullptr);
+  EXPECT_STREQ(other->title.data(), "Sir Reginal") << "11 characters are kept";
+  EXPECT_EQ(other->titleValue, 7);
+  EXPECT_EQ(other->alignment, 5);
+}
+
+TEST_F(WorldMessagesTest, ANamedMobileAsksForItsNameOnceWhenTheCacheLacksIt) {
+  EnterWorld();
+  names.AddName(41, "Known");
+  WriteMobile(40, kMonsterType, 0x8000 | 5);
+  WriteMobile(41, kMonsterType, 0x8000 | 6);
+  Deliver();
+  EXPECT_EQ(Sent(), (std::vector<PeerCommand>{PeerCommand{kCmdNameRequest, {40}, {}}}));
+  EXPECT_STREQ(objects.GetObjectName(41), "Known");
+  EXPECT_EQ(objects.TestObjectFlags(40, kObjectNamed), kObjectNamed);
+}
+
+TEST_F(WorldMessagesTest, PlayerStatusReadsOnlyTheGroupsOfItsMask) {
+  struct Case {
+    int mask;
+    std::vector<uint8_t> groups;
+  };
+  GameGUI& screen = EnterWorld();
+  screen.player.worn[0] = 99;
+  for (const Case& c : {Case{0, {}}, Case{0x0040, {0, 0, 0}}, Case{0x0010, {}}}) {
+    camera.SetAmbientFromHour(12);
+    Out().WriteType(kMsgPlayerStatus);
+    Short(c.mask);
+    for (uint8_t byte : c.groups) Out().WriteByte(byte);
+    WriteSentinel();
+    Deliver();
+    EXPECT_EQ(camera.Hour(), kSentinelHour) << "mask " << c.mask;
+  }
+  EXPECT_EQ(screen.player.worn[0], 0) << "id 0 empties the slot";
+}
+
+TEST_F(WorldMessagesTest, AProjectileFliesOnlyBetweenTwoDifferentPlaces) {
+  for (const std::array<int, 4>& ends :
+       {std::array<int, 4>{100, 100, 100, 100}, std::array<int, 4>{100, 100, 103, 100}}) {
+    Out().WriteType(kMsgProjectile);
+    for (int value : ends) Short(value);
+  }
+  Deliver();
+  int flying = 0;
+  for (int32_t slot = 0; slot < ProjectileManager::kSlotCount; ++slot) flying += projectiles->Slot(slot).shape != 0;
+  EXPECT_EQ(flying, 1);
+}
+
+TEST_F(WorldMessagesTest, EachRevealRowButTheLastAsksForTheNext) {
+  for (const int row : {254, 255}) {
+    Out().WriteType(kMsgRevealRow);
+    Short(0);
+    Short(row);
+    for (int column = 0; column < 256; ++column) Short(column == 7 ? 321 : 0);
+  }
+  Deliver();
+  EXPECT_EQ(Sent(), (std::vector<PeerCommand>{PeerCommand{kCmdRevealRowRequest, {0, 255}, {}}}));
+  EXPECT_EQ(maps.ReadRecordedChunk(0, 7, 255), 321);
+}
+
+TEST_F(WorldMessagesTest, AMapChangeKeepsTheCharacterAndWhatContainersHold) {
+  EnterWorld();
+  PlaceItem(20, kItemType, 12, 10);  // on the ground of the old map
+  PlaceItem(21, kItemType, 3, 3);    // inside a container
+  objects.SetObjectFlags(21, kObjectContained);
+  PlaceItem(22, kItemType, 4, 4);  // already on the new map
+  objects.SetObjectMap(22, 1);
+  BuildView();
+  Out().WriteType(kMsgMapChange);
+  Short(1);
+  Deliver();
+  EXPECT_TRUE(objects.IsObjectInUse(kCharacter));
+  EXPECT_TRUE(objects.IsObjectInUse(21));
+  EXPECT_TRUE(objects.IsObjectInUse(22));
+  EXPECT_FALSE(objects.IsObjectInUse(20));
+  EXPECT_EQ(camera.PlayerMap(), 1);
+}
+
+TEST_F(WorldMessagesTest, WorldEntryMakesTheScreenTheObjectsAndThePlace) {
+  host.gameKeys = false;
+  Out().WriteType(kMsgWorldEntry);
+  Out().WriteId(5);
+  Out().WriteId(6);
+  Out().WriteByte(1);
+  Out().WriteByte(0);
+  Short(120);
+  Short(130);
+  WriteSentinel();
+  Deliver();
+  GameGUI* screen = GameGUI::Current();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->characterId, 5);
+  EXPECT_EQ(screen->bodyId, 6);
+  EXPECT_EQ(objects.PlayerCharacter(), 5);
+  EXPECT_EQ(objects.PlayerBody(), 6);
+  EXPECT_EQ(objects.TestObjectFlags(5, kObjectTitled), kObjectTitled);
+  EXPECT_EQ(objects.GetObjectX(6), 120);
+  EXPECT_EQ(objects.GetObjectY(6), 130);
+  EXPECT_EQ(camera.PlayerX(), 120);
+  EXPECT_EQ(camera.PlayerY(), 130);
+  EXPECT_EQ(camera.PlayerMap(), 0);
+  EXPECT_EQ(gSettings.lockAlignmentRaising, 1);
+  EXPECT_TRUE(host.gameKeys);
+  EXPECT_EQ(camera.Hour(), kSentinelHour);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldMessagesTest, TheServersMusicTrackIsKeptWithMusicOff) {
+  gSettings.musicOn = 0;
+  Out().WriteType(kMsgMusic);
+  Short(0x4000 | 0x2000 | 5);  // the repeat bit and a bit above the track number
+  Deliver();
+  EXPECT_EQ(services->musicTrack, 5);
+}
+
+}  // namespace
