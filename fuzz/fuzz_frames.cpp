@@ -1,6 +1,7 @@
 // Hostile bytes as the server's stream: frames assembled by ReceiveStep, checked and dispatched
-// through the handler table, until the bytes run out or the link drops. Nothing may crash, read
-// out of bounds or loop forever.
+// through the handler table, until the bytes run out or the link drops, with the player already
+// in the world (the world's components, the camera and the in-game screen in place) so the world
+// and chat handlers act on real objects. Nothing may crash, read out of bounds or loop forever.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,10 +9,27 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
+#include "gui/components.h"
+#include "gui/gui_event_dispatcher.h"
 #include "net/client_services.h"
 #include "net/components.h"
 #include "net/connection_hooks.h"
 #include "net/handlers/dispatch_table.h"
+#include "screens/game_gui.h"
+#include "shell/components.h"
+#include "shell/secure_data_manager.h"
+#include "shell/system_services.h"
+#include "world/animation_system.h"
+#include "world/camera.h"
+#include "world/components.h"
+#include "world/effects_system.h"
+#include "world/name_cache.h"
+#include "world/object_database_manager.h"
+#include "world/object_type_manager.h"
+#include "world/particle_manager.h"
+#include "world/projectile_manager.h"
+#include "world/skill_manager.h"
+#include "world/world_maps.h"
 
 namespace {
 
@@ -28,6 +46,71 @@ public:
 
 // More than two largest frames, less than a loopback socket buffer holds.
 constexpr size_t kMaxInput = 160000;
+
+// Drawing builds the view without a frame to write into.
+const TileTarget kNoTarget{};
+
+// The state of a player who has entered the world: every component the world messages reach, a
+// fresh set each run so one input cannot leave state behind for the next.
+struct InWorld {
+  InWorld() {
+    gSystemTimer = &timer;
+    gSecureDataManager = &store;
+    gGuiEventDispatcher = &dispatcher;
+    gObjectTypeManager = &types;
+    // The pool is large: one serves every run, emptied at the start of each.
+    static ObjectDatabaseManager objects;
+    objects.Reset();
+    gObjectDatabaseManager = &objects;
+    gNameCache = &names;
+    gSkillManager = &skills;
+    // The map grids are large and only ever written by the messages, so one set serves every run.
+    static WorldMaps maps;
+    gWorldMaps = &maps;
+    gAnimationSystem = &animations;
+    gEffectsSystem = &effects;
+    gParticleManager = &particles;
+    gProjectileManager = &projectiles;
+    gCamera = &camera;
+    gObjectDatabaseManager->EnsureObject(kCharacter);
+    gObjectDatabaseManager->EnsureObject(kBody);
+    gObjectDatabaseManager->SetPlayerObjects(kCharacter, kBody);
+    camera.SetPlayerMap(0);
+    camera.SetPlayerX(2048);
+    camera.SetPlayerY(2048);
+    new GameGUI(kCharacter, kBody);
+  }
+  ~InWorld() {
+    if (GameGUI* screen = GameGUI::Current()) screen->CloseGump();
+    while (BaseGump* top = dispatcher.ActiveGump()) top->CloseGump();
+    gCamera = nullptr;
+    gProjectileManager = nullptr;
+    gParticleManager = nullptr;
+    gEffectsSystem = nullptr;
+    gAnimationSystem = nullptr;
+    gWorldMaps = nullptr;
+    gSkillManager = nullptr;
+    gNameCache = nullptr;
+    gObjectDatabaseManager = nullptr;
+    gObjectTypeManager = nullptr;
+    gGuiEventDispatcher = nullptr;
+    gSecureDataManager = nullptr;
+    gSystemTimer = nullptr;
+  }
+  static constexpr int32_t kCharacter = 100;
+  static constexpr int32_t kBody = 101;
+  SystemTimer timer;
+  SecureDataManager store;
+  GuiEventDispatcher dispatcher;
+  ObjectTypeManager types;
+  NameCache names;
+  SkillManager skills;
+  AnimationSystem animations;
+  EffectsSystem effects;
+  ParticleManager particles;
+  ProjectileManager projectiles;
+  Camera camera;
+};
 
 }  // namespace
 
@@ -46,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && write(ends[0], data, size) != static_cast<ssize_t>(size)) abort();
   close(ends[0]);
   {
+    InWorld world;
     ClientServices services;
     services.link.AttachAccepted(ends[1]);
     services.linkState = LinkState::kConnected;
@@ -54,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t step = 0; step <= size && services.link.IsConnected(); ++step) {
       services.NetworkUpdate(ClientServices::kReceiveInterval);
       if (gClientServices == nullptr) break;
+      // The frame the world was drawn from: what the messages built must draw without fault.
+      if (gCamera != nullptr) gCamera->DrawWorldViewInto(kNoTarget, 8, 8, ClientServices::kReceiveInterval);
     }
   }
   gConnectionHooks = nullptr;

@@ -7,6 +7,7 @@
 #include "files/byte_order.h"
 #include "files/file_manager.h"
 #include "files/record_file.h"
+#include "files/try_allocate.h"
 #include "platform/platform.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
@@ -89,7 +90,16 @@ bool MusicManager::LoadSong(RecordFile& file, int32_t record) {
     Trace("MusicManager - song %d \"%s\" has no readable data (%d bytes)", record, song.name.data(), size);
     return false;
   }
-  auto bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
+  if (loadedBytes_ + size > kMaxSongTableBytes) {
+    Trace("MusicManager - song %d \"%s\" is left out: the songs would take more than %d bytes", record,
+          song.name.data(), kMaxSongTableBytes);
+    return false;
+  }
+  auto bytes = TryAllocateBytes(static_cast<size_t>(size));
+  if (!bytes) {
+    Trace("MusicManager - no memory for song %d \"%s\" (%d bytes)", record, song.name.data(), size);
+    return false;
+  }
   if (file.ReadRecord(bytes.get(), size, record) != size) {
     Trace("MusicManager - song %d \"%s\" could not be read", record, song.name.data());
     return false;
@@ -101,6 +111,7 @@ bool MusicManager::LoadSong(RecordFile& file, int32_t record) {
     return false;
   }
   song.size = size;
+  loadedBytes_ += size;
   return true;
 }
 

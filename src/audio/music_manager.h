@@ -29,6 +29,8 @@ public:
   static constexpr int kPerformanceChannels = 128;
   // Larger than any song of the game; a larger record is damaged and is not loaded.
   static constexpr int32_t kMaxSongBytes = 4 << 20;
+  // All songs together: a damaged file cannot make the music take more memory than this.
+  static constexpr int32_t kMaxSongTableBytes = 32 << 20;
   static constexpr float kRestartPause = 0.5f;
 
   enum State : int32_t {
@@ -88,6 +90,7 @@ private:
   MusicService* service_ = nullptr;
   std::array<SongRecord, kSongSlots> songs_{};
   int32_t songCount_ = 0;
+  int32_t loadedBytes_ = 0;
   int32_t enabled_ = 0;
   int32_t state_ = kSilent;
   int32_t requestedSong_ = 0;

@@ -291,9 +291,9 @@ void Camera::BuildGround(int32_t originX, int32_t originY) {
 void Camera::CollectObjects(int32_t originX, int32_t originY) {
   ObjectDatabaseManager* database = gObjectDatabaseManager;
   if (database != nullptr) {
-    // Only the objects drawn last frame carry the flag; one walk over the pool clears it without
-    // a lookup per id.
-    for (int32_t slot = database->Head(); slot != 0; slot = database->Slot(slot).next) {
+    // Only the objects drawn last frame carry the flag; one walk over the objects in use (they lie
+    // nearer the head than every free slot) clears it without a lookup per id.
+    for (int32_t slot = database->Head(); slot != 0 && database->Slot(slot).id != 0; slot = database->Slot(slot).next) {
       database->Slot(slot).flags &= ~static_cast<uint32_t>(kObjectDrawn);
     }
     RegionIterator walk(database, originX, originX + kViewSide - 1, originY, originY + kViewSide - 1, 1);
@@ -361,9 +361,9 @@ void Camera::ReleasePrepared(bool onlyUndrawn) {
   if (database == nullptr || previousCount_ == 0) return;
   // Every prepared object was drawn last frame (objects past a full draw list are never
   // prepared), so the prepared ones not drawn this frame are exactly last frame's leavers.
-  for (int32_t slot = database->Head(); slot != 0; slot = database->Slot(slot).next) {
+  for (int32_t slot = database->Head(); slot != 0 && database->Slot(slot).id != 0; slot = database->Slot(slot).next) {
     WorldObject* object = &database->Slot(slot);
-    if (object->id == 0 || (object->flags & kObjectPrepared) == 0) continue;
+    if ((object->flags & kObjectPrepared) == 0) continue;
     if (onlyUndrawn && (object->flags & kObjectDrawn) != 0) continue;
     const ObjectType* type = gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(object->type) : nullptr;
     if (type != nullptr && type->anim != 0 && object->display > 0 && gAnimationSystem != nullptr) {

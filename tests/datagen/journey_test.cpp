@@ -1,0 +1,413 @@
+// The first journey of a player, end to end: the real client on the headless backend, in real
+// time, against the real morvane-server started as a child process on loopback, both on the demo
+// data set. The first run goes from the title screen through the character list and creation into
+// the world and walks; the second run, in the same game folder against the same database, enters
+// the world with the character made in the first.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datagen/data_set.h"
+#include "gui/base_gump.h"
+#include "gui/hyper_link_button.h"
+#include "net/client_services.h"
+#include "net/commands.h"
+#include "net/components.h"
+#include "platform/virtual_keys.h"
+#include "platform/window_messages.h"
+#include "screens/character_creation.h"
+#include "screens/character_slot.h"
+#include "screens/class_button_gump.h"
+#include "screens/components.h"
+#include "screens/connection_menu.h"
+#include "screens/creation_state.h"
+#include "screens/game_gui.h"
+#include "screens/title_screen.h"
+#include "support/client_harness.h"
+#include "world/camera.h"
+#include "world/chunk_database.h"
+#include "world/components.h"
+#include "world/object_database_manager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Each step of the journey gets this long; the whole journey takes a few seconds.
+constexpr double kStepSeconds = 5.0;
+// Open accounts: any ticket makes one. It is never printed, not even in a failure message.
+constexpr char kTicket[] = "journey-ticket-7f3a";
+constexpr char kName[] = "Wayfarer";
+constexpr int32_t kFigure = 4;
+constexpr int32_t kProfession = 2;
+constexpr int32_t kRaisedAttribute = 2;
+constexpr std::array<int32_t, 4> kAttributes = {5, 5, 7, 5};
+// The view reaches this many tiles from the player's own in each direction.
+constexpr int32_t kViewRadius = 10;
+
+Clock::time_point Deadline(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+struct Place {
+  int32_t map = -1;
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const Place&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Place& place) {
+  return out << place.map << " (" << place.x << ", " << place.y << ")";
+}
+
+std::filesystem::path ServerProgram() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return self.parent_path().parent_path() / "server/morvane-server";
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// morvane-server as a child process with its log in a file. The child dies with this process
+// even when the test program is killed, and the destructor ends it in every other case.
+class ServerProcess {
+public:
+  ServerProcess(const std::string& gameFolder, const std::string& database, std::string logPath)
+      : logPath_(std::move(logPath)) {
+    const std::string program = ServerProgram().string();
+    std::vector<std::string> arguments = {program, "--data", gameFolder, "--db", database, "--listen", "127.0.0.1:0"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    // The log of an earlier server must not be read as this one's.
+    std::error_code ignored;
+    std::filesystem::remove(logPath_, ignored);
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) RunChild(parent, argv.data());
+  }
+  ~ServerProcess() { Stop(); }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // The port the server names in its log once it listens; 0 when it did not within the time.
+  int WaitForPort() {
+    static const std::regex kListening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    const Clock::time_point end = Deadline(kStepSeconds);
+    while (Clock::now() < end && Running()) {
+      std::smatch match;
+      const std::string log = Log();
+      if (std::regex_search(log, match, kListening)) return std::stoi(match[1].str());
+      usleep(10000);
+    }
+    return 0;
+  }
+
+  std::string Log() const { return ReadWholeFile(logPath_); }
+
+  // Every place the log says a character entered the world at, in order.
+  std::vector<Place> Entries() const {
+    static const std::regex kEntered("entered the world at ([0-9]+) \\((-?[0-9]+), (-?[0-9]+)\\)");
+    std::vector<Place> places;
+    const std::string log = Log();
+    for (std::sregex_iterator it(log.begin(), log.end(), kEntered), end; it != end; ++it) {
+      places.push_back(Place{std::stoi((*it)[1].str()), std::stoi((*it)[2].str()), std::stoi((*it)[3].str())});
+    }
+    return places;
+  }
+
+  bool Running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+    pid_ = -1;
+    return false;
+  }
+
+  // Asks the server to stop (it saves the players on the way out); a server that does not exit
+  // within the step's time is killed. True when it exited by itself.
+  bool Stop() {
+    if (pid_ <= 0) return true;
+    kill(pid_, SIGTERM);
+    const Clock::time_point end = Deadline(kStepSeconds);
+    int status = 0;
+    while (Clock::now() < end) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      }
+      usleep(5000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return false;
+  }
+
+private:
+  // Only calls that are safe between fork and exec.
+  [[noreturn]] void RunChild(pid_t parent, char* const* argv) const {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(126);
+    const int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (log >= 0) {
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      close(log);
+    }
+    execv(argv[0], argv);
+    _exit(127);
+  }
+
+  std::string logPath_;
+  pid_t pid_ = -1;
+};
+
+class JourneyTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(ServerProgram())) << ServerProgram() << " is not built";
+    ASSERT_TRUE(datagen::WriteDataSet(Folder(), datagen::kDefaultServerName));
+    harness.WriteSettingsFile({{"FullScreen", "0"}, {"MusicOn", "0"}});
+    harness.Platform().UseRealTime(true);
+  }
+
+  void TearDown() override {
+    if (HasFailure()) PrintWhatHappened();
+    harness.Stop();
+    server_.reset();
+  }
+
+  // The client's last trace lines (any with the ticket left out) and the server's log.
+  void PrintWhatHappened() const {
+    const std::vector<std::string>& traces = harness.Traces();
+    std::fprintf(stderr, "---- the client's last trace lines\n");
+    for (size_t i = traces.size() > 40 ? traces.size() - 40 : 0; i < traces.size(); ++i) {
+      if (traces[i].find(kTicket) == std::string::npos) std::fprintf(stderr, "%s\n", traces[i].c_str());
+    }
+    if (server_ != nullptr) std::fprintf(stderr, "---- server log\n%s", server_->Log().c_str());
+  }
+
+  const std::string& Folder() const { return harness.Folder().Path(); }
+
+  // A fresh server on the game folder's database; false when it did not come up listening.
+  bool StartServer() {
+    server_.reset();
+    server_ = std::make_unique<ServerProcess>(Folder(), Folder() + "/server.db", Folder() + "/server.log");
+    port_ = server_->WaitForPort();
+    return port_ > 0;
+  }
+
+  void StartClient() { harness.Start(std::string(kTicket) + " 127.0.0.1 " + std::to_string(port_)); }
+
+  // Runs the client's main loop until the condition holds; false when the step's time ran out or
+  // the client ended first.
+  bool RunUntil(const std::function<bool()>& done, double seconds = kStepSeconds) {
+    const Clock::time_point end = Deadline(seconds);
+    while (!done()) {
+      if (Clock::now() > end || harness.App() == nullptr || harness.App()->quit != 0) return done();
+      harness.Steps(1);
+    }
+    return true;
+  }
+
+  // ---- input as the window system delivers it
+
+  void PressKey(uint32_t virtualKey) { harness.Platform().PushMessage(kMsgKeyDown, virtualKey); }
+  void ReleaseKey(uint32_t virtualKey) { harness.Platform().PushMessage(kMsgKeyUp, virtualKey); }
+  void TypeCharacter(char c) {
+    const uint32_t key = c >= 'a' && c <= 'z' ? static_cast<uint32_t>(c - 'a' + 'A') : static_cast<uint32_t>(c);
+    PressKey(key);
+    harness.Platform().PushMessage(kMsgChar, static_cast<uint8_t>(c));
+    ReleaseKey(key);
+  }
+  void ClickControl(const BaseGump* control) { harness.Click(control->ScreenX() + 2, control->ScreenY() + 2); }
+  void DoubleClick(int32_t x, int32_t y) {
+    HeadlessPlatform& platform = harness.Platform();
+    platform.PushMouse(kMsgMouseMove, x, y);
+    platform.PushMouse(kMsgLButtonDown, x, y, kMouseLeftHeld);
+    platform.PushMouse(kMsgLButtonUp, x, y);
+    platform.PushMouse(kMsgLButtonDblClk, x, y, kMouseLeftHeld);
+    platform.PushMouse(kMsgLButtonUp, x, y);
+  }
+  void DoubleClickSlot(int32_t slot) {
+    int32_t x = 0;
+    int32_t y = 0;
+    ConnectionMenu::SlotCentre(slot, x, y);
+    DoubleClick(x, y);
+  }
+
+  // ---- the steps of a run
+
+  // The title picture, left with a key, then the console's connection ends in the server's list.
+  void ReachCharacterList() {
+    ASSERT_TRUE(RunUntil([] { return gTitleScreen != nullptr; })) << "the title screen never showed";
+    harness.Key(VK_SPACE);
+    ASSERT_TRUE(RunUntil([] { return gConnectionMenu != nullptr && gConnectionMenu->waiting == 0; }))
+        << "the character list never arrived";
+  }
+
+  void CreateCharacterInSlot(int32_t slot) {
+    DoubleClickSlot(slot);
+    ASSERT_TRUE(RunUntil([] { return gCharacterCreation != nullptr; })) << "double click did not open creation";
+    CharacterCreation* form = gCharacterCreation;
+    ASSERT_EQ(form->slot, slot);
+    for (const char c : std::string_view(kName)) {
+      const size_t typed = std::strlen(gCreationState.name.data());
+      TypeCharacter(c);
+      ASSERT_TRUE(RunUntil([typed] { return std::strlen(gCreationState.name.data()) == typed + 1; }))
+          << "the name box did not take '" << c << "'";
+    }
+    ASSERT_STREQ(gCreationState.name.data(), kName);
+    ClickControl(form->figures[kFigure]);
+    ASSERT_TRUE(RunUntil([] { return gCreationState.figure == kFigure; })) << "the figure was not chosen";
+    ClickControl(form->professions[kProfession]);
+    ASSERT_TRUE(RunUntil([] { return gCreationState.profession == kProfession; })) << "no profession chosen";
+    for (int32_t point = 1; point <= 2; ++point) {
+      ClickControl(form->plus[kRaisedAttribute]);
+      ASSERT_TRUE(RunUntil([point] { return gCreationState.Attribute(kRaisedAttribute) == kAttributeBase + point; }))
+          << "attribute " << kRaisedAttribute << " was not raised";
+    }
+    ASSERT_TRUE(RunUntil([form] { return form->connect->hidden == 0; })) << "CONNECT stayed hidden";
+    ClickControl(form->connect);
+  }
+
+  // The world entry: the in-game screen, the camera on the place the server put the character at,
+  // the chunk block around it, the mobiles in view and the character's status.
+  void CheckWorldEntry(const char* run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(RunUntil([] { return GameGUI::Current() != nullptr; })) << "the world entry never arrived";
+    ASSERT_TRUE(RunUntil([this] { return server_->Entries().size() == 1; })) << "the server logged no entry";
+    const Place entered = server_->Entries().back();
+    EXPECT_EQ(Here(), entered);
+    ASSERT_TRUE(RunUntil([] { return gCamera->ChunkBlock()[4] != 0 && GameGUI::Current()->player.attributes[0] != 0; }))
+        << "no chunk block or status after the entry";
+    EXPECT_NE(gChunkDatabase->GetChunk(gCamera->ChunkBlock()[4]), nullptr) << "the centre chunk is not in our data";
+    const int32_t body = gObjectDatabaseManager->PlayerBody();
+    ASSERT_TRUE(RunUntil([body] { return gObjectDatabaseManager->TestObjectFlags(body, kObjectMobile) != 0; }))
+        << "the player's own mobile was not shown";
+    EXPECT_EQ(gObjectDatabaseManager->GetObjectType(body), kCreationFigures[kFigure].type);
+    // The creatures near the start come into view at the server's next view update.
+    ASSERT_TRUE(RunUntil([] { return OtherMobileInView() != 0; })) << "no other mobile came into view";
+    const int32_t other = OtherMobileInView();
+    EXPECT_LE(std::abs(gObjectDatabaseManager->GetObjectX(other) - entered.x), kViewRadius);
+    EXPECT_LE(std::abs(gObjectDatabaseManager->GetObjectY(other) - entered.y), kViewRadius);
+    EXPECT_GT(gObjectDatabaseManager->GetObjectType(other), 0);
+    const PlayerRecord& status = GameGUI::Current()->player;
+    for (size_t i = 0; i < kAttributes.size(); ++i) EXPECT_EQ(status.attributes[i * 2], kAttributes[i]) << i;
+  }
+
+  // A mobile other than the player's own body in the object database, or 0.
+  static int32_t OtherMobileInView() {
+    const ObjectDatabaseManager& objects = *gObjectDatabaseManager;
+    for (int32_t slot = objects.Head(); slot != 0; slot = objects.Slot(slot).next) {
+      const WorldObject& object = objects.Slot(slot);
+      if (object.id != 0 && object.id != objects.PlayerBody() && (object.flags & kObjectMobile) != 0) return object.id;
+    }
+    return 0;
+  }
+
+  static Place Here() { return Place{gCamera->PlayerMap(), gCamera->PlayerX(), gCamera->PlayerY()}; }
+
+  // Holds each arrow key in turn until the server moves the player; false when none did.
+  bool WalkOneWay() {
+    const Place start = Here();
+    for (const uint32_t key : {VK_UP, VK_RIGHT, VK_DOWN, VK_LEFT}) {
+      PressKey(key);
+      const bool moved = RunUntil([start] { return !(Here() == start); }, 2.0);
+      ReleaseKey(key);
+      if (moved) return true;
+    }
+    return false;
+  }
+
+  // The server answers in order, so once the answer to a name request sent now is in, so is the
+  // answer to every move sent before it.
+  bool AwaitServerAnswers() {
+    const int32_t body = gObjectDatabaseManager->PlayerBody();
+    harness.Steps(1);  // the key release is taken in before anything more is sent
+    gObjectDatabaseManager->SetObjectName(body, "");
+    WriteNameRequest(gClientServices->Link(), static_cast<uint32_t>(body));
+    return RunUntil([body] { return std::string_view(gObjectDatabaseManager->GetObjectName(body)) == kName; });
+  }
+
+  void LeaveWithAltX() {
+    harness.Key('X', true);
+    ASSERT_TRUE(RunUntil([this] { return harness.App()->quit != 0; })) << "Alt+X did not quit";
+    harness.Stop();
+  }
+
+  // The ticket stays out of every trace line and log.
+  void CheckTicketNeverWritten() {
+    for (const std::string& line : harness.Traces()) EXPECT_EQ(line.find(kTicket), std::string::npos) << line;
+    EXPECT_EQ(server_->Log().find(kTicket), std::string::npos) << "the server logged the ticket";
+    EXPECT_EQ(harness.Folder().ReadFile("Morvane.log").find(kTicket), std::string::npos) << "the run log has it";
+  }
+
+  ClientHarness harness;
+  std::unique_ptr<ServerProcess> server_;
+  int port_ = 0;
+};
+
+TEST_F(JourneyTest, CreateACharacterWalkLeaveAndComeBackToIt) {
+  const Clock::time_point began = Clock::now();
+  // ---- first run: a new account with four empty slots
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  for (int32_t slot = 0; slot < kCharacterSlotCount; ++slot) EXPECT_FALSE(FindCharacterSlot(slot)->Filled()) << slot;
+  ASSERT_NO_FATAL_FAILURE(CreateCharacterInSlot(1));
+  ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("first run"));
+  const Place start = Here();
+  ASSERT_TRUE(WalkOneWay()) << "no arrow key moved the player from " << start;
+  ASSERT_TRUE(AwaitServerAnswers()) << "the server did not answer the name request";
+  const Place walked = Here();
+  EXPECT_NE(walked, start);
+  const int32_t body = gObjectDatabaseManager->PlayerBody();
+  EXPECT_EQ(gObjectDatabaseManager->GetObjectX(body), walked.x) << "the body did not follow the camera";
+  EXPECT_EQ(gObjectDatabaseManager->GetObjectY(body), walked.y) << "the body did not follow the camera";
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+
+  // ---- second run: a new server process on the same database; the list is the stored one
+  for (int32_t slot = 0; slot < kCharacterSlotCount; ++slot) SetCharacterSlot(slot, "", "", 0);
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start again";
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  EXPECT_STREQ(gCharacterSlots[1].name.data(), kName);
+  EXPECT_EQ(std::string(gCharacterSlots[1].line.data()), std::string("Level 1 ") + kProfessionNames[kProfession]);
+  EXPECT_EQ(gCharacterSlots[1].type, kCreationFigures[kFigure].type);
+  for (const int32_t slot : {0, 2, 3}) EXPECT_FALSE(FindCharacterSlot(slot)->Filled()) << slot;
+  DoubleClickSlot(1);
+  ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("second run"));
+  EXPECT_EQ(Here(), walked) << "the character did not come back where it left";
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  CheckTicketNeverWritten();
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - began).count(), 10.0);
+}
+
+}  // namespace
