@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "files/components.h"
 #include "files/file_manager.h"
@@ -29,6 +30,28 @@ uint32_t MovementFlags(const TileRecord& tile) {
 
 size_t TileIndex(int x, int y) {
   return static_cast<size_t>(y) * kMapTiles + static_cast<size_t>(x);
+}
+
+// The blocked cells of one chunk: a mask per row of tiles, bit n for column n.
+static_assert(kChunkTiles == 16, "a chunk row is one 16-bit mask");
+using ChunkRows = std::array<uint16_t, kChunkTiles>;
+
+// Marks columns of one chunk row in a map's bit grid. A chunk starts at a multiple of sixteen
+// tiles, so its row lies within one 64-bit word.
+void BlockRow(std::vector<uint64_t>& blocked, int x, int y, uint16_t columns) {
+  static_assert(kMapTiles % 64 == 0 && 64 % kChunkTiles == 0);
+  const size_t index = TileIndex(x, y);
+  blocked[index / 64] |= static_cast<uint64_t>(columns) << (index % 64);
+}
+
+ChunkRows BlockedRows(const ChunkDatabase::Chunk* chunk, const TileManager& tiles) {
+  ChunkRows rows{};
+  for (int cell = 0; chunk != nullptr && cell < ChunkDatabase::kCells; ++cell) {
+    const TileRecord* tile = tiles.GetTile(static_cast<int32_t>((*chunk)[cell]));
+    if (tile != nullptr && (MovementFlags(*tile) & (kTileBlocksWalking | kTileWater)) != 0)
+      rows[static_cast<size_t>(cell / kChunkTiles)] |= static_cast<uint16_t>(1u << (cell % kChunkTiles));
+  }
+  return rows;
 }
 
 // The loaders open files through the file layer; a program without the client's start-up
@@ -134,13 +157,16 @@ std::string WorldData::LoadMap(const std::string& path, int map, const TileManag
     return "cannot read the map " + path;
   MapGrid& grid = maps_[map];
   grid.chunks = file.chunks;
+  // A map repeats few chunks many times over: each chunk's blocked rows are worked out once.
+  std::unordered_map<int32_t, ChunkRows> rowsOfChunk;
   for (int cy = 0; cy < kMapChunks; ++cy) {
     for (int cx = 0; cx < kMapChunks; ++cx) {
-      const ChunkDatabase::Chunk* chunk = chunks.GetChunk(grid.chunks[static_cast<size_t>(cy) * kMapChunks + cx]);
-      for (int cell = 0; chunk != nullptr && cell < ChunkDatabase::kCells; ++cell) {
-        const TileRecord* tile = tiles.GetTile(static_cast<int32_t>((*chunk)[cell]));
-        bool blocked = tile != nullptr && (MovementFlags(*tile) & (kTileBlocksWalking | kTileWater)) != 0;
-        if (blocked) SetBlocked(map, cx * kChunkTiles + cell % 16, cy * kChunkTiles + cell / 16, true);
+      const int32_t id = grid.chunks[static_cast<size_t>(cy) * kMapChunks + cx];
+      auto [known, added] = rowsOfChunk.try_emplace(id);
+      if (added) known->second = BlockedRows(chunks.GetChunk(id), tiles);
+      for (int row = 0; row < kChunkTiles; ++row) {
+        const uint16_t blocked = known->second[static_cast<size_t>(row)];
+        if (blocked != 0) BlockRow(grid.blocked, cx * kChunkTiles, cy * kChunkTiles + row, blocked);
       }
     }
   }

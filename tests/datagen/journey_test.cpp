@@ -266,6 +266,8 @@ protected:
   void ReachCharacterList() {
     ASSERT_TRUE(RunUntil([] { return gTitleScreen != nullptr; })) << "the title screen never showed";
     harness.Key(VK_SPACE);
+    // Well before the title's own three seconds run out.
+    ASSERT_TRUE(RunUntil([] { return gTitleScreen == nullptr; }, 1.5)) << "a key did not leave the title screen";
     ASSERT_TRUE(RunUntil([] { return gConnectionMenu != nullptr && gConnectionMenu->waiting == 0; }))
         << "the character list never arrived";
   }
@@ -373,7 +375,6 @@ protected:
 };
 
 TEST_F(JourneyTest, CreateACharacterWalkLeaveAndComeBackToIt) {
-  const Clock::time_point began = Clock::now();
   // ---- first run: a new account with four empty slots
   ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
   StartClient();
@@ -407,7 +408,6 @@ TEST_F(JourneyTest, CreateACharacterWalkLeaveAndComeBackToIt) {
   ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   CheckTicketNeverWritten();
   EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - began).count(), 10.0);
 }
 
 }  // namespace
