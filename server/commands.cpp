@@ -43,7 +43,6 @@ constexpr std::array<QuietCommand, 38> kQuietCommands = {{
     {kCmdSetTarget, "d"},
     {kCmdTileMobile, "d"},
     {kCmdUseObject, "d"},
-    {kCmdPickUp, "bd"},
     {kCmdTakeOff, "b"},
     {kCmdRaiseAttribute, "b"},
     {kCmdSpendExperience, "bi"},
@@ -191,6 +190,12 @@ bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) 
       break;
     case kCmdMessageBoxAnswer:
       handler = &GameServer::OnMessageBoxAnswer;
+      break;
+    case kCmdPickUp:
+      handler = &GameServer::OnPickUp;
+      break;
+    case kCmdDrop:
+      handler = &GameServer::OnDrop;
       break;
     default:
       return false;
@@ -580,6 +585,31 @@ void GameServer::OnNameRequest(Session& session) {
   if (!session.link->IsConnected()) return;
   std::string name = NameOf(id);
   if (!name.empty()) WriteObjectName(*session.link, id, name);
+}
+
+// Nothing in this world can be carried yet: a pick-up is refused, which tells the client to put
+// the object back where it was.
+void GameServer::OnPickUp(Session& session) {
+  session.link->ReadByte();
+  session.link->ReadId();
+  if (!session.link->IsConnected()) return;
+  WriteBare(*session.link, kMsgCancelDrag);
+}
+
+// A drop names its target by mode; since no pick-up is granted, it moves nothing, but its fields
+// are read so the rest of the frame is understood.
+void GameServer::OnDrop(Session& session) {
+  PacketStream& link = *session.link;
+  const uint8_t mode = link.ReadByte();
+  if (mode > kDropFurther) {
+    Drop(session, "drop mode " + std::to_string(mode));
+    return;
+  }
+  if (mode == kDropOntoObject) link.ReadId();
+  if (mode == kDropOntoObject || mode == kDropOntoTile) {
+    link.ReadShort();
+    link.ReadShort();
+  }
 }
 
 void GameServer::OnLookAtPlayer(Session& session) {

@@ -84,6 +84,8 @@ private:
   bool StrikeCreature(Session& session, const Mobile& body, int direction);
   void OnNameRequest(Session& session);
   void OnLookAtPlayer(Session& session);
+  void OnPickUp(Session& session);
+  void OnDrop(Session& session);
   void OnRevealRowRequest(Session& session);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);

@@ -43,6 +43,32 @@ TEST(JourneyTest, LoginListsCharactersAndCreationEntersTheWorld) {
   EXPECT_EQ(ann.Last(kMsgObjectName)->texts[0], "Watchman");
 }
 
+// Nothing can be carried yet: every pick-up is answered by putting the object back, and each kind
+// of drop is read whole, so a move written after it in the same frame still arrives.
+TEST(JourneyTest, APickUpIsRefusedAndEveryDropIsReadWhole) {
+  ServerHarness harness;
+  TestPlayer ann(harness);
+  ASSERT_TRUE(ann.EnterAsNew("ann-ticket", "Ann"));
+  WritePickUp(ann.Link(), true, 5000);
+  ann.Send();
+  ASSERT_TRUE(ann.AwaitMessage(kMsgCancelDrag));
+  const size_t positions = ann.Count(kMsgPlayerPosition);
+  WriteDrop(ann.Link(), kDropOntoObject, 5000, -1, -1);
+  WriteDrop(ann.Link(), kDropOntoTile, 0, kStartX, kStartY);
+  WriteDrop(ann.Link(), kDropCancel, 0, 0, 0);
+  WriteDrop(ann.Link(), kDropFurther, 0, 0, 0);
+  WriteMove(ann.Link(), 3);  // east into the wall: answered with the unchanged position
+  ann.Send();
+  ASSERT_TRUE(ann.AwaitMessage(kMsgPlayerPosition));
+  EXPECT_GT(ann.Count(kMsgPlayerPosition), positions);
+  EXPECT_FALSE(ann.Closed());
+
+  WriteDrop(ann.Link(), 9, 0, 0, 0);  // no such mode
+  ann.Send();
+  harness.Advance(0.2);
+  EXPECT_TRUE(ann.Closed());
+}
+
 TEST(JourneyTest, RefusalsOfLoginAndCreation) {
   ServerHarness harness(false);
   TestPlayer stranger(harness);
