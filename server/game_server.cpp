@@ -281,7 +281,7 @@ void GameServer::Broadcast(void (*write)(PacketStream&, uint8_t), uint8_t value)
 }
 
 void GameServer::Housekeeping(double now) {
-  int hour = static_cast<int>(now / kSecondsPerGameHour + 8) % 24;
+  int hour = static_cast<int>(now / kSecondsPerGameHour + options_.startHour) % 24;
   if (hour != hour_) {
     hour_ = hour;
     Broadcast(WriteTimeOfDay, static_cast<uint8_t>(hour));

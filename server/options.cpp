@@ -52,6 +52,8 @@ std::string ApplyValueOption(std::string_view name, std::string_view value, Opti
     if (!ParseNumber(value, 0, 86400, options.offsetInterval)) return "--offset-interval wants 0 to 86400 seconds";
   } else if (name == "--idle-timeout") {
     if (!ParseNumber(value, 1, 86400, options.idleTimeout)) return "--idle-timeout wants 1 to 86400 seconds";
+  } else if (name == "--start-hour") {
+    if (!ParseNumber(value, 0, 23, options.startHour)) return "--start-hour wants an hour from 0 to 23";
   } else {
     return "unknown option " + std::string(name) + " (see --help)";
   }
@@ -59,9 +61,9 @@ std::string ApplyValueOption(std::string_view name, std::string_view value, Opti
 }
 
 bool TakesValue(std::string_view name) {
-  static constexpr std::string_view kValued[] = {"--data",          "--listen",          "--db",
-                                                 "--name",          "--accounts",        "--log-level",
-                                                 "--save-interval", "--offset-interval", "--idle-timeout"};
+  static constexpr std::string_view kValued[] = {
+      "--data",          "--listen",          "--db",           "--name",      "--accounts", "--log-level",
+      "--save-interval", "--offset-interval", "--idle-timeout", "--start-hour"};
   for (std::string_view valued : kValued)
     if (name == valued) return true;
   return false;
@@ -148,6 +150,7 @@ std::string HelpText() {
          "  --save-interval SEC    seconds between saves, announced to the players (default 300)\n"
          "  --offset-interval SEC  seconds between type offset changes (default 0: never)\n"
          "  --idle-timeout SEC     a client silent this long is dropped (default 120)\n"
+         "  --start-hour H         the game hour at start, 0 to 23 (default 8); an hour lasts a minute\n"
          "\n"
          "'account add NAME' prints the new account's login ticket once; only a salted hash of it is kept.\n";
 }

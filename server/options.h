@@ -22,6 +22,7 @@ struct Options {
   double saveInterval = 300.0;  // --save-interval seconds between saves
   double offsetInterval = 0.0;  // --offset-interval seconds between type offset changes; 0 never
   double idleTimeout = 120.0;   // --idle-timeout seconds of silence before a client is dropped
+  double startHour = 8.0;       // --start-hour: the game hour when the server starts (0 to 23)
   std::string accountName;      // account add|remove NAME
 };
 
