@@ -15,6 +15,8 @@
 #include "net/components.h"
 #include "net/connection_hooks.h"
 #include "net/handlers/dispatch_table.h"
+#include "net/packet_stream.h"
+#include "net/wire_constants.h"
 #include "screens/game_gui.h"
 #include "shell/components.h"
 #include "shell/secure_data_manager.h"
@@ -43,6 +45,14 @@ public:
   bool LeaveWorld() override { return false; }
   void SetQuitFlag() override {}
 };
+
+// The fatal notice ends the client process once its text is shown. Here it reads the same field
+// and ends the link instead, as the leaving client would have, so the run goes on to the next input.
+DispatchStep FatalNoticeWithoutExit(PacketStream& link) {
+  link.ReadString();
+  link.Disconnect();
+  return DispatchStep::kEnd;
+}
 
 // More than two largest frames, less than a loopback socket buffer holds.
 constexpr size_t kMaxInput = 160000;
@@ -120,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setup.NextRun();
   if (size > kMaxInput) return 0;
   InstallDispatchTable();
+  RegisterHandler(kMsgFatalNotice, FatalNoticeWithoutExit);
   gConnectionHooks = &hooks;
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) abort();

@@ -1,0 +1,234 @@
+// Records the bytes a client of the local server reads from its socket, exactly as they arrive
+// (frame headers and all), as the seeds of the fuzz_frames target: the server's own code on the
+// demo data set in a temporary folder, unscrambled (seed 0), and a scripted player who logs in,
+// creates a character, enters the world, walks among the creatures, chats and asks for names while
+// a second player talks to it. Virtual time and a fixed script make every run write the same bytes.
+//
+// Disabled in the normal run; after a change of the server's messages, write the seeds again with
+//   ./build/tests/test_server --gtest_also_run_disabled_tests --gtest_filter='*RecordFrameSeeds'
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "datagen/data_set.h"
+#include "net/commands.h"
+#include "net/wire_constants.h"
+#include "server/game_server.h"
+#include "server/world.h"
+#include "server_harness.h"
+#include "support/temp_game_folder.h"
+
+namespace server_test {
+namespace {
+
+// The fuzz target's input limit.
+constexpr size_t kMaxSeedBytes = 160000;
+
+// Moves whatever is waiting on from to to; bytes read are also appended to record when given.
+void Relay(int from, int to, std::vector<uint8_t>* record) {
+  uint8_t buffer[65536];
+  for (ssize_t got; (got = recv(from, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0;) {
+    if (record != nullptr) record->insert(record->end(), buffer, buffer + got);
+    for (ssize_t sent = 0; sent < got;) {
+      const ssize_t n = send(to, buffer + sent, static_cast<size_t>(got - sent), MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += n;
+    }
+  }
+}
+
+// A scripted client whose link runs over a socket pair, with the test in between relaying to
+// the server's socket: what the server sends is kept before the client reads it.
+class TappedPlayer {
+public:
+  explicit TappedPlayer(uint16_t port) {
+    server_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    // Loopback: the kernel completes the connection before the server accepts it.
+    connected_ = connect(server_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    int ends[2] = {-1, -1};
+    connected_ = connected_ && socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0;
+    tap_ = ends[0];
+    int buffer = 1 << 20;
+    setsockopt(tap_, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof(buffer));
+    client_.Link().AttachAccepted(ends[1]);
+  }
+  ~TappedPlayer() {
+    close(server_);
+    close(tap_);
+  }
+
+  bool Connected() const { return connected_; }
+  // Passes bytes both ways.
+  void Relay() {
+    server_test::Relay(tap_, server_, nullptr);
+    server_test::Relay(server_, tap_, &received);
+  }
+  // Relays, then reads every frame that has reached the client into the inbox.
+  void Pump() {
+    Relay();
+    while (client_.Link().IsConnected() && client_.ReceiveFrame(0)) {
+      std::vector<ServerMessage> messages = ReadServerMessages(client_.Link());
+      inbox.insert(inbox.end(), messages.begin(), messages.end());
+    }
+  }
+  ScriptedClient& Client() { return client_; }
+  PacketStream& Link() { return client_.Link(); }
+  // Bytes received since the last call: one seed.
+  std::vector<uint8_t> TakeSection() {
+    std::vector<uint8_t> section(received.begin() + static_cast<std::ptrdiff_t>(sectionStart_), received.end());
+    sectionStart_ = received.size();
+    return section;
+  }
+  const ServerMessage* Last(uint8_t type) const {
+    for (auto it = inbox.rbegin(); it != inbox.rend(); ++it)
+      if (it->type == type) return &*it;
+    return nullptr;
+  }
+
+  std::vector<uint8_t> received;
+  std::vector<ServerMessage> inbox;
+
+private:
+  ScriptedClient client_;
+  int server_ = -1;
+  int tap_ = -1;
+  bool connected_ = false;
+  size_t sectionStart_ = 0;
+};
+
+class FrameSeedRecorder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(datagen::WriteDataSet(folder_.Path(), datagen::kDefaultServerName));
+    ASSERT_EQ(data_.Load(folder_.Path() + "/Data/" + datagen::kDefaultServerName), "");
+    ASSERT_EQ(db_.Open(folder_.Path() + "/server.db"), "");
+    server::SetLogLevel(server::LogLevel::kError);
+    options_.port = 0;
+    options_.serverName = datagen::kDefaultServerName;
+    options_.seedZero = true;
+    server_ = std::make_unique<server::GameServer>(options_, db_, data_);
+    ASSERT_EQ(server_->Listen(), "");
+  }
+  void TearDown() override { server_.reset(); }
+
+  // Server passes over the given virtual time, one tick each, every player pumped in between.
+  void Advance(int ticks) {
+    for (int tick = 0; tick < ticks; ++tick) {
+      now_ += server::kTickSeconds;
+      Pass();
+    }
+  }
+  // One server pass at the current time between two pumps, so commands sent reach it and its
+  // answers reach the clients.
+  void Pass() {
+    for (TappedPlayer* player : players_) player->Pump();
+    server_->Step(now_, 5);
+    for (TappedPlayer* player : players_) player->Pump();
+  }
+  void Send(TappedPlayer& player) {
+    player.Client().SendFrame();
+    Pass();
+  }
+  void Join(TappedPlayer& player) { players_.push_back(&player); }
+  // Logs in with the ticket and creates the character; the part before creation is kept as the
+  // login seed when asked.
+  void Enter(TappedPlayer& player, const char* ticket, const char* name, const char* loginSeed) {
+    ASSERT_TRUE(player.Connected());
+    // The handshake is left for the login to read.
+    Pass();
+    player.Relay();
+    ASSERT_TRUE(player.Client().Login(ticket, "0011223344550000", 0));
+    Join(player);
+    Pass();
+    ASSERT_NE(player.Last(kMsgCharacterList), nullptr);
+    if (loginSeed != nullptr) Keep(loginSeed, player.TakeSection());
+    WriteCreateCharacter(player.Link(), 0, name, 0, 0, 10, 5, 5, 5);
+    Send(player);
+    Advance(2);
+    ASSERT_NE(player.Last(kMsgWorldEntry), nullptr);
+  }
+  // Asks for the name of every mobile the player has seen.
+  void AskNames(TappedPlayer& player) {
+    std::set<uint32_t> seen;
+    for (const ServerMessage& message : player.inbox)
+      if (message.type == kMsgMobileInView) seen.insert(static_cast<uint32_t>(message.values[0]));
+    for (uint32_t id : seen) WriteNameRequest(player.Link(), id);
+    Send(player);
+  }
+  void Keep(const std::string& name, const std::vector<uint8_t>& bytes) {
+    EXPECT_FALSE(bytes.empty()) << name;
+    EXPECT_LT(bytes.size(), kMaxSeedBytes) << name;
+    const std::filesystem::path path = std::filesystem::path(MORVANE_FRAME_SEED_DIR) / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());
+  }
+
+  std::unique_ptr<server::GameServer> server_;
+
+private:
+  TempGameFolder folder_;
+  server::WorldData data_;
+  server::Database db_;
+  server::Options options_;
+  std::vector<TappedPlayer*> players_;
+  double now_ = 0;
+};
+
+TEST_F(FrameSeedRecorder, DISABLED_RecordFrameSeeds) {
+  TappedPlayer ann(server_->Port()), bob(server_->Port());
+  ASSERT_NO_FATAL_FAILURE(Enter(ann, "seed-ann", "Ann", "login_character_list"));
+  AskNames(ann);
+  Keep("world_entry_first_view", ann.TakeSection());
+
+  // Around the start and back, among the villagers; the blocked steps are answered too.
+  static constexpr uint8_t kWalk[] = {5, 5, 5, 4, 3, 3, 3, 2, 1, 1, 1, 1, 8, 7, 7, 7, 6, 5, 5, 5,
+                                      3, 3, 3, 3, 1, 1, 1, 7, 7, 7, 7, 5, 5, 6, 6, 2, 2, 4, 4, 8};
+  for (uint8_t direction : kWalk) {
+    WriteMove(ann.Link(), direction);
+    Send(ann);
+    Advance(2);
+  }
+  AskNames(ann);
+  Keep("walk_creatures_moving", ann.TakeSection());
+
+  // A second player arrives and talks on each channel; Ann's own commands bring the system
+  // lines, a question (answered), a notice and a reveal row.
+  ASSERT_NO_FATAL_FAILURE(Enter(bob, "seed-bob", "Bob", nullptr));
+  for (uint8_t direction : {1, 1, 1, 1, 1, 1, 7, 7, 7}) {
+    WriteMove(bob.Link(), direction);
+    Send(bob);
+    Advance(1);
+  }
+  AskNames(ann);
+  WriteChatSay(bob.Link(), 1, "hello @F1there, Ann");
+  WriteChatSay(bob.Link(), 2, "guild news for everyone");
+  WriteChatSay(bob.Link(), 1, "/burden");
+  Send(bob);
+  for (const char* text : {"Bob a word in your ear", "Nobody here?", "/burden", "/burden", "/notice", "/ask"})
+    WriteChatSay(ann.Link(), 1, text);
+  Send(ann);
+  Advance(1);
+  WriteMessageBoxAnswer(ann.Link(), 1);
+  WriteChatSay(ann.Link(), 1, "/reveal");
+  Send(ann);
+  Advance(3);
+  Keep("chat_names_questions", ann.TakeSection());
+
+  ASSERT_LT(ann.received.size(), kMaxSeedBytes);
+  Keep("whole_session", ann.received);
+}
+
+}  // namespace
+}  // namespace server_test
