@@ -44,12 +44,5 @@ void Image::Draw(int32_t x, int32_t y) {
   const uint8_t* pixels = TilePixels(tile);
   if (!pixels) return;
   // Straight into the frame, leaving the tile manager's own target to the world view.
-  TileTarget frame;
-  frame.pixels = gFrameBuffer;
-  frame.pitch = gFramePitch;
-  frame.width = gFrameWidth;
-  frame.height = gFrameHeight;
-  frame.clipRight = gFrameWidth - 1;
-  frame.clipBottom = gFrameHeight - 1;
-  DrawTileTransparentPixels(frame, pixels, x, y, 0);
+  DrawTileTransparentPixels(FrameTileTarget(), pixels, x, y, 0);
 }

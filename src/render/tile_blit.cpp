@@ -122,15 +122,21 @@ void BuildShadeTables(const uint8_t* palette) {
   }
 }
 
+TileTarget FrameTileTarget() {
+  TileTarget frame;
+  frame.pitch = gFramePitch;
+  frame.width = gFrameWidth;
+  frame.height = gFrameHeight;
+  frame.clipLeft = 0;
+  frame.clipTop = 0;
+  frame.clipRight = gFrameWidth - 1;
+  frame.clipBottom = gFrameHeight - 1;
+  frame.pixels = gFrameBuffer;
+  return frame;
+}
+
 void RefreshTileTarget() {
-  gTileTarget.pitch = gFramePitch;
-  gTileTarget.width = gFrameWidth;
-  gTileTarget.height = gFrameHeight;
-  gTileTarget.clipLeft = 0;
-  gTileTarget.clipTop = 0;
-  gTileTarget.clipRight = gFrameWidth - 1;
-  gTileTarget.clipBottom = gFrameHeight - 1;
-  gTileTarget.pixels = gFrameBuffer;
+  gTileTarget = FrameTileTarget();
 }
 
 const uint8_t* TilePixels(int tileNumber) {

@@ -44,6 +44,8 @@ extern TileImageTable gTileImages;
 // Refreshes gTileTarget from the frame buffer: the frame's size, clip (0, 0, width - 1,
 // height - 1), the locked pointer and pitch.
 void RefreshTileTarget();
+// The whole frame as a target of its own, for drawing that must leave gTileTarget as it is.
+TileTarget FrameTileTarget();
 // The pixels of a tile number (null outside the table or while none is installed).
 const uint8_t* TilePixels(int tileNumber);
 

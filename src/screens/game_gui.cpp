@@ -636,16 +636,9 @@ void GameGUI::DrawDraggedObject() const {
                            : draggedFigure;
   const uint8_t* pixels = TilePixels(tile);
   if (pixels == nullptr || gFrameBuffer == nullptr) return;
-  TileTarget frame;
-  frame.pixels = gFrameBuffer;
-  frame.pitch = gFramePitch;
-  frame.width = gFrameWidth;
-  frame.height = gFrameHeight;
-  frame.clipRight = gFrameWidth - 1;
-  frame.clipBottom = gFrameHeight - 1;
   const int32_t x = std::clamp(gMouseDevice->x - kTileSide / 2, 0, std::max(0, gFrameWidth - kTileSide));
   const int32_t y = std::clamp(gMouseDevice->y - kTileSide / 2, 0, std::max(0, gFrameHeight - kTileSide));
-  DrawTileTransparentPixels(frame, pixels, x, y, 0);
+  DrawTileTransparentPixels(FrameTileTarget(), pixels, x, y, 0);
 }
 
 // ---- the server's requests

@@ -345,6 +345,7 @@ void Camera::CollectObject(WorldObject& object, int32_t originX, int32_t originY
   if (object.id == targetId) targetCell_ = cell;
   DrawEntry& entry = mobile ? mobiles_[static_cast<size_t>(mobileCount_++)] : items_[static_cast<size_t>(itemCount_++)];
   entry = DrawEntry{tile, cell, column, row, object.id, nullptr, nullptr, object.alignment};
+  if (!mobile && (type->flags & kTypeLightSource) != 0) entry.light = type->lightMap.get();
   if (mobile) {
     entry.name = gObjectDatabaseManager->GetObjectName(object.id);
     entry.title = object.title.data();
@@ -461,16 +462,14 @@ void Camera::ComputeLight() {
       light_[static_cast<size_t>(Cell(kCentre + dc, kCentre + dr))] += add;
     }
   }
-  for (int32_t i = 0; i < itemCount_ && gObjectDatabaseManager != nullptr && gObjectTypeManager != nullptr; ++i) {
+  for (int32_t i = 0; i < itemCount_; ++i) {
     const DrawEntry& entry = items_[static_cast<size_t>(i)];
-    if (visibility_[static_cast<size_t>(entry.cell)] == 0) continue;
-    const ObjectType* type = gObjectTypeManager->GetType(gObjectDatabaseManager->GetObjectType(entry.id));
-    if (type == nullptr || (type->flags & kTypeLightSource) == 0 || !type->lightMap) continue;
+    if (entry.light == nullptr || visibility_[static_cast<size_t>(entry.cell)] == 0) continue;
     for (int32_t r = 0; r < LightMap::kSide; ++r) {
       for (int32_t c = 0; c < LightMap::kSide; ++c) {
         const int32_t column = entry.column + c - LightMap::kCentre;
         const int32_t row = entry.row + r - LightMap::kCentre;
-        if (InView(column, row)) light_[static_cast<size_t>(Cell(column, row))] += type->lightMap->At(r, c);
+        if (InView(column, row)) light_[static_cast<size_t>(Cell(column, row))] += entry.light->At(r, c);
       }
     }
   }

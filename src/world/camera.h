@@ -10,6 +10,7 @@
 
 #include "render/tile_blit.h"
 
+struct LightMap;
 struct WorldObject;
 
 class Camera {
@@ -38,6 +39,9 @@ public:
     const char* name = nullptr;
     const char* title = nullptr;
     int32_t alignment = 0;
+    // The type's light map when it is a light source (items only), so the light pass needs no
+    // second lookup of the object and its type.
+    const LightMap* light = nullptr;
   };
 
   struct TileEffect {

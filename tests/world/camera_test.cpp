@@ -30,6 +30,7 @@ constexpr int kLowWallType = 6;
 constexpr int kItemType = 7;
 constexpr int kMobileType = 8;
 constexpr int kAnimatedType = 9;
+constexpr int kLampType = 12;     // a light source: value 63, radius 4
 constexpr int kEffectTile = 319;  // tile-effect kind 0
 
 // Tile n has every pixel n mod 250 + 1 (never 0 or the transparent 254), walls their flags.
@@ -79,6 +80,13 @@ protected:
         record.AddString("name", "thing");
         record.AddInt("icon", type[1]);
         record.AddInt("anim", type[2]);
+      }
+      if (n == kLampType) {
+        record.AddString("name", "lamp");
+        record.AddInt("icon", 40);
+        record.AddInt("flags", kTypeLightSource);
+        record.AddInt("li_v", 63);
+        record.AddInt("li_r", 4);
       }
     }));
     ASSERT_TRUE(types.Load("Types"));
@@ -186,6 +194,21 @@ TEST_F(CameraTest, AtNightThePlayerCarriesLightAndFarCellsStayDimButSeen) {
   EXPECT_EQ(camera.AmbientForMap(), 63);
   camera.SetPlayerMap(1);
   EXPECT_EQ(camera.AmbientForMap(), 20);
+}
+
+TEST_F(CameraTest, ALightSourceAddsItsLightMapAroundItsCell) {
+  camera.SetAmbientFromHour(0);
+  Place(1, kLampType, 16, 10);
+  Draw();
+  const auto& light = camera.LightGrid();
+  EXPECT_EQ(light[10 * 21 + 16], 63);       // 20 + 47, clamped
+  EXPECT_EQ(light[10 * 21 + 19], 20 + 11);  // three columns right
+  EXPECT_EQ(light[13 * 21 + 16], 20);       // three rows down: the row factor is 0 there
+  EXPECT_EQ(light[10 * 21 + 0], 20);
+  // Out of the view it gives no light.
+  camera.SetPlayerX(80);
+  Draw();
+  EXPECT_EQ(camera.LightGrid()[10 * 21 + 16], 20);
 }
 
 TEST_F(CameraTest, DawnAndDuskRampEveryFifthStep) {
