@@ -14,7 +14,7 @@
 #include "net/client_services.h"
 #include "net/components.h"
 #include "net/connection_hooks.h"
-#include "net/handlers/dispatch_table.h"
+#include "handlers/dispatch_table.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "screens/game_gui.h"

@@ -25,7 +25,7 @@
 #include "net/client_services.h"
 #include "net/components.h"
 #include "net/connection_hooks.h"
-#include "net/handlers/dispatch_table.h"
+#include "handlers/dispatch_table.h"
 #include "net/tcp_ip_handler.h"
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"

@@ -1,6 +1,6 @@
 // The dispatch table: the no-operation types go on to the next message; a type outside the
 // catalogue cannot be skipped and drops the link.
-#include "net/handlers/dispatch_table.h"
+#include "handlers/dispatch_table.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/message_box_gump.h"
 #include "net/components.h"
-#include "net/handlers/dispatch_table.h"
+#include "handlers/dispatch_table.h"
 #include "screens/modal_message.h"
 #include "support/link_test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include "files/settings.h"
 #include "login_fixture_test.h"
-#include "net/handlers/dispatch_table.h"
+#include "handlers/dispatch_table.h"
 #include "net/wire_constants.h"
 #include "screens/game_gui.h"
 #include "support/link_test_support.h"

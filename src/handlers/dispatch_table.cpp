@@ -1,8 +1,8 @@
-#include "net/handlers/dispatch_table.h"
+#include "handlers/dispatch_table.h"
 
 #include <array>
 
-#include "net/handlers/handlers.h"
+#include "handlers/handlers.h"
 #include "net/packet_stream.h"
 #include "shell/system_services.h"
 
