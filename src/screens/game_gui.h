@@ -55,6 +55,9 @@ public:
   void SetBusy(bool busy);
   void CancelDrag();
   void UseObject(int32_t id);
+  // Starts dragging an object picked from a window (the paperdoll, a container) without asking the
+  // server; false when a drag cannot start now (dragging already, busy, too soon).
+  bool BeginDrag(int32_t id);
   void HideWorld();
   void ShowWorld();
   // A new body for the player (the old one is left to the object database).
@@ -128,6 +131,8 @@ private:
   void AnswerTargetCursor(const GuiEvent& event);
   void PickUp(int32_t id);
   void Drop(const GuiEvent& event);
+  // True when the pointer is over the paperdoll, which then took or refused the drop.
+  bool DropOnPaperdoll(const GuiEvent& event);
   void StopDragging(bool placeBack);
   float Now() const;
 
