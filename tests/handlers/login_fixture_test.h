@@ -23,9 +23,6 @@ public:
   void ShowMessage(const char* text) override;
   void StepInGameInput() override {}
   bool LeaveWorld() override { return false; }
-  void SetQuitFlag() override { quit = true; }
-
-  bool quit = false;
 };
 
 class LoginTest : public ScreensTest {
