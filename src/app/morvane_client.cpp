@@ -479,6 +479,9 @@ void CMorvaneClient::InstallGameComponents() {
 }
 
 void CMorvaneClient::UninstallGameComponents() {
+  // Two labels differ from their install labels on purpose, as the trace has always read:
+  // "NameCache" without its space, and the type table's "Object Database Manager" (the pool of
+  // world objects goes with it).
   static constexpr std::array<GameComponentStep, 10> kSteps = {{
       {"NameCache", GameComponent::kNameCache},
       {"Particle Manager", GameComponent::kParticleManager},
