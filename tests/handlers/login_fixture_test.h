@@ -16,7 +16,9 @@
 // Only servers send doubles, so the link has no writer: the IEEE-754 bits, low byte first.
 void WriteTestDouble(PacketStream& link, double value);
 
-class RecordingConnectionHooks : public ConnectionHooks {
+// (Named apart from the harness's RecordingConnectionHooks: two classes of one name in one test
+// binary would share one set of inline functions.)
+class LoginConnectionHooks : public ConnectionHooks {
 public:
   DispatchStep DispatchMessage(uint8_t type, PacketStream& link) override;
   void AppendConnectText(const char*) override {}
@@ -47,7 +49,7 @@ protected:
   TempGameFolder folder;
   FileManager files;
   ScriptedServer server;
-  RecordingConnectionHooks hooks;
+  LoginConnectionHooks hooks;
   std::unique_ptr<ClientServices> services;
   std::vector<std::string> boxes;
 };
