@@ -11,10 +11,10 @@
 #include "fuzz_support.h"
 #include "gui/components.h"
 #include "gui/gui_event_dispatcher.h"
+#include "handlers/dispatch_table.h"
 #include "net/client_services.h"
 #include "net/components.h"
 #include "net/connection_hooks.h"
-#include "handlers/dispatch_table.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "screens/game_gui.h"
@@ -43,7 +43,6 @@ public:
   void ShowMessage(const char*) override {}
   void StepInGameInput() override {}
   bool LeaveWorld() override { return false; }
-  void SetQuitFlag() override {}
 };
 
 // The fatal notice ends the client process once its text is shown. Here it reads the same field
