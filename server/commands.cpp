@@ -35,14 +35,11 @@ struct QuietCommand {
   uint8_t type;
   const char* fields;
 };
-constexpr std::array<QuietCommand, 38> kQuietCommands = {{
-    {kCmdTargetObject, "d"},
+constexpr std::array<QuietCommand, 33> kQuietCommands = {{
     {kCmdTargetPlace, "ss"},
-    {kCmdTargetCancel, ""},
     {kCmdChoosePlayer, "d"},
     {kCmdSetTarget, "d"},
     {kCmdTileMobile, "d"},
-    {kCmdUseObject, "d"},
     {kCmdTakeOff, "b"},
     {kCmdRaiseAttribute, "b"},
     {kCmdSpendExperience, "bi"},
@@ -51,9 +48,7 @@ constexpr std::array<QuietCommand, 38> kQuietCommands = {{
     {kCmdOpenBody, ""},
     {kCmdAttackModeOn, ""},
     {kCmdAttackModeOff, ""},
-    {kCmdPlayerAction, "b"},
     {kCmdAlignmentLock, "b"},
-    {kCmdAmountAnswer, "i"},
     {kCmdPageGameMaster, "iit"},
     {kCmdConversationAnswer, "b"},
     {kCmdBookClosed, ""},
@@ -171,6 +166,14 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) {
+  if (ItemRules::Handles(type)) {
+    if (session.state != SessionState::kInWorld) {
+      Drop(session, "command " + std::to_string(type) + " out of order");
+    } else if (std::string error = items_.HandleCommand(session, type); !error.empty()) {
+      Drop(session, error);
+    }
+    return true;
+  }
   void (GameServer::*handler)(Session&) = nullptr;
   switch (type) {
     case kCmdMove:
@@ -190,12 +193,6 @@ bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) 
       break;
     case kCmdMessageBoxAnswer:
       handler = &GameServer::OnMessageBoxAnswer;
-      break;
-    case kCmdPickUp:
-      handler = &GameServer::OnPickUp;
-      break;
-    case kCmdDrop:
-      handler = &GameServer::OnDrop;
       break;
     default:
       return false;
@@ -391,6 +388,7 @@ void GameServer::EnterWorld(Session& session) {
   WriteWorldEntry(link, session.characterId, session.bodyId, false, c.map, c.x, c.y);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
   SendEntryState(session);
+  items_.Enter(session);
   Log(LogLevel::kInfo, "session %d: %s entered the world at %d (%d, %d)", session.number, c.name.c_str(), c.map, c.x,
       c.y);
 }
@@ -427,6 +425,7 @@ void GameServer::LeaveWorld(Session& session) {
     const CharacterRecord* one = &*session.character;
     characters_.Save({&one, 1});
   }
+  items_.Leave(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);
   session.state = SessionState::kCharacterList;
@@ -455,6 +454,8 @@ void GameServer::OnMove(Session& session, double now) {
   if (!paced || !world_.MovePlayer(session.bodyId, direction)) {
     const Mobile* body = world_.Find(session.bodyId);
     if (body != nullptr) WritePlayerPosition(*session.link, body->x, body->y);
+  } else {
+    items_.PlayerMoved(session);
   }
 }
 
@@ -585,31 +586,6 @@ void GameServer::OnNameRequest(Session& session) {
   if (!session.link->IsConnected()) return;
   std::string name = NameOf(id);
   if (!name.empty()) WriteObjectName(*session.link, id, name);
-}
-
-// Nothing in this world can be carried yet: a pick-up is refused, which tells the client to put
-// the object back where it was.
-void GameServer::OnPickUp(Session& session) {
-  session.link->ReadByte();
-  session.link->ReadId();
-  if (!session.link->IsConnected()) return;
-  WriteBare(*session.link, kMsgCancelDrag);
-}
-
-// A drop names its target by mode; since no pick-up is granted, it moves nothing, but its fields
-// are read so the rest of the frame is understood.
-void GameServer::OnDrop(Session& session) {
-  PacketStream& link = *session.link;
-  const uint8_t mode = link.ReadByte();
-  if (mode > kDropFurther) {
-    Drop(session, "drop mode " + std::to_string(mode));
-    return;
-  }
-  if (mode == kDropOntoObject) link.ReadId();
-  if (mode == kDropOntoObject || mode == kDropOntoTile) {
-    link.ReadShort();
-    link.ReadShort();
-  }
 }
 
 void GameServer::OnLookAtPlayer(Session& session) {

@@ -29,6 +29,8 @@ public:
 
   // None outside 0..2047.
   const ObjectType* GetType(int32_t type) const;
+  // The same, writable: for a program that builds its table by hand (the server's tests).
+  ObjectType* MutableType(int32_t type);
 
 private:
   void ClearTable();

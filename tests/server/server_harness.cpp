@@ -6,6 +6,7 @@
 
 #include "net/commands.h"
 #include "net/wire_constants.h"
+#include "world/object_type.h"
 
 namespace server_test {
 namespace {
@@ -44,6 +45,12 @@ const std::map<uint8_t, std::string>& Layouts() {
       {kMsgOverBurdened, ""},
       {kMsgRevealRow, std::string(258, 's')},
       {kMsgRevealDone, "s"},
+      {kMsgCancelDrag, ""},
+      {kMsgTargetCursor, "b"},
+      {kMsgContainerOpen, "d"},
+      {kMsgContainerItem, "ddsss"},
+      {kMsgContainerItemGone, "dd"},
+      {kMsgAmountRequest, "i"},
       {kMsgCharacterList,
        "bf"
        "tbts"
@@ -99,6 +106,11 @@ std::vector<ServerMessage> ReadServerMessages(PacketStream& link) {
     } else if (message.type == kMsgMobileInView) {
       ReadFields(link, "dss", message);
       if ((message.values[2] & 0x4000) != 0) ReadFields(link, "ti", message);
+    } else if (message.type == kMsgInspectItem) {
+      // What follows the texts depends on the type's family in the test world.
+      ReadFields(link, "stt", message);
+      if (message.values[0] == kTestDagger) ReadFields(link, "b", message);
+      if (message.values[0] == kTestHelmet) ReadFields(link, "bbbbbb", message);
     } else if (auto layout = Layouts().find(message.type); layout != Layouts().end()) {
       ReadFields(link, layout->second, message);
       // The client reads everything after a type offset change with the new offset.
@@ -120,6 +132,15 @@ void BuildTestWorld(server::WorldData& data) {
     for (int cx = 0; cx < server::kMapChunks; ++cx) data.SetChunk(0, cx, cy, (cx + cy * 7) % 2048);
   data.MutableCreatures().push_back({{0, kCreatureX, kCreatureY, 1100}, 0, "Watchman"});
   data.MutableObjects().push_back({0, kStartX + 3, kStartY + 3, 700});
+  data.SetType(kTestGold, "gold coins", 1, kTypeStackable);
+  data.SetType(kTestBread, "bread", 1, kTypeStackable);
+  data.SetType(kTestScroll, "scroll", 1, 0);
+  data.SetType(kTestDagger, "dagger", kFamilyWeapon, 0);
+  data.SetType(kTestHelmet, "iron helmet", kFamilyArmour, 0);
+  data.SetType(kTestChest, "wooden chest", 1, kTypeContainer | kTypeFixed);
+  data.SetType(kTestBankBox, "bank box", 1, kTypeContainer | kTypeFixed);
+  data.AddContainer({0, kChestX, kChestY, kTestChest}, false, {{kTestScroll, 2}, {kTestGold, 150}});
+  data.AddContainer({0, kBankX, kBankY, kTestBankBox}, true);
   data.AddPortal({{0, kPortalX, kStartY, 0}, 1, 50, 50});
 }
 
