@@ -5,18 +5,16 @@
 #include <vector>
 
 #include "files/settings.h"
-#include "login_fixture_test.h"
 #include "handlers/dispatch_table.h"
+#include "login_fixture_test.h"
 #include "net/wire_constants.h"
+#include "screens/game_fixture.h"
 #include "screens/game_gui.h"
 #include "support/link_test_support.h"
 #include "world/components.h"
 #include "world/name_cache.h"
 #include "world/projectile_manager.h"
 #include "world/world_maps.h"
-
-// The in-game screen's world, compiled into this suite from its one source.
-#include "screens/game_fixture.cpp"
 
 namespace {
 
