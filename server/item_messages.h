@@ -9,6 +9,9 @@ class PacketStream;
 
 namespace server {
 
+constexpr int kFamilyWeapon = 4;
+constexpr int kFamilyArmour = 5;
+
 void WriteContainerOpen(PacketStream& link, uint32_t container);
 // x, y: the place inside the container's window.
 void WriteContainerItem(PacketStream& link, uint32_t id, uint32_t container, int type, int x, int y);

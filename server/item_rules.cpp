@@ -227,42 +227,44 @@ bool ItemRules::Handles(uint8_t command) {
   }
 }
 
-std::string ItemRules::HandleCommand(Session& session, uint8_t command) {
-  PacketStream& link = *session.link;
-  switch (command) {
+std::string ItemRules::HandleCommand(Session& session, const wire::Fields& fields) {
+  switch (fields.type) {
     case kCmdPickUp:
-      OnPickUp(session);
+      OnPickUp(session, fields);
       return {};
     case kCmdDrop:
-      return OnDrop(session);
+      return OnDrop(session, fields);
     case kCmdUseObject:
-      OnUse(session);
+      OnUse(session, fields);
       return {};
     case kCmdAmountAnswer:
-      OnAmount(session);
+      OnAmount(session, fields);
       return {};
     case kCmdTargetObject:
-      OnTargetObject(session);
+      OnTargetObject(session, fields);
       return {};
     case kCmdTargetCancel:
       session.items.inspecting = false;
       return {};
     case kCmdPlayerAction:
-      OnPlayerAction(session);
+      OnPlayerAction(session, fields);
       return {};
     default:
-      link.Disconnect();
       return "not an item command";
   }
 }
 
+bool ItemRules::IsStackableItem(int64_t id) const {
+  const Item* item = id > 0 && id <= 0xFFFFFF ? store_.Find(static_cast<uint32_t>(id)) : nullptr;
+  return item != nullptr && Stackable(item->type);
+}
+
 // ---- picking up and dropping
 
-void ItemRules::OnPickUp(Session& session) {
+void ItemRules::OnPickUp(Session& session, const wire::Fields& fields) {
   PacketStream& link = *session.link;
-  const bool whole = link.ReadByte() != 0;
-  const uint32_t id = link.ReadId();
-  if (!link.IsConnected()) return;
+  const bool whole = fields.Number("whole") != 0;
+  const auto id = static_cast<uint32_t>(fields.Number("object"));
   // The client drags one thing at a time: a pick-up while holding means the last drop was lost.
   if (session.items.held != 0) ReleaseHeld(session);
   const Item* item = Reachable(session, id);
@@ -280,9 +282,9 @@ void ItemRules::OnPickUp(Session& session) {
 
 // The answer to the amount panel: that much of the held stack stays in hand and the rest stays
 // behind as a stack of its own, at once, so the window shows what is left.
-void ItemRules::OnAmount(Session& session) {
-  const int32_t amount = static_cast<int32_t>(session.link->ReadInt());
-  if (!session.link->IsConnected() || !session.items.awaitingAmount) return;
+void ItemRules::OnAmount(Session& session, const wire::Fields& fields) {
+  const auto amount = static_cast<int32_t>(fields.Number("amount"));
+  if (!session.items.awaitingAmount) return;
   session.items.awaitingAmount = false;
   const Item* item = store_.Find(session.items.held);
   if (item == nullptr) return;
@@ -300,18 +302,13 @@ void ItemRules::OnAmount(Session& session) {
   session.items.splitFrom = rest;
 }
 
-std::string ItemRules::OnDrop(Session& session) {
-  PacketStream& link = *session.link;
-  const uint8_t mode = link.ReadByte();
-  uint32_t target = 0;
-  int x = 0, y = 0;
-  if (mode == kDropOntoObject) target = link.ReadId();
-  if (mode == kDropOntoObject || mode == kDropOntoTile) {
-    x = static_cast<int16_t>(link.ReadShort());
-    y = static_cast<int16_t>(link.ReadShort());
-  }
+std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
+  const int64_t mode = fields.Number("mode");
+  const auto target = static_cast<uint32_t>(fields.Number("target"));
+  const auto x = static_cast<int>(fields.Number("x"));
+  const auto y = static_cast<int>(fields.Number("y"));
   if (mode > kDropFurther) return "drop mode " + std::to_string(mode);
-  if (!link.IsConnected() || session.items.held == 0) return {};
+  if (session.items.held == 0) return {};
   if (session.items.awaitingAmount) {
     // Dropped before the amount was given: the whole stack goes nowhere.
     session.items.awaitingAmount = false;
@@ -322,7 +319,7 @@ std::string ItemRules::OnDrop(Session& session) {
     ReleaseHeld(session);
     return {};
   }
-  switch (mode) {
+  switch (static_cast<uint8_t>(mode)) {
     case kDropCancel:
       ReleaseHeld(session);
       break;
@@ -500,9 +497,8 @@ void ItemRules::Announce(const std::vector<ItemChange>& changes) {
 
 // ---- using
 
-void ItemRules::OnUse(Session& session) {
-  const uint32_t id = session.link->ReadId();
-  if (!session.link->IsConnected()) return;
+void ItemRules::OnUse(Session& session, const wire::Fields& fields) {
+  const auto id = static_cast<uint32_t>(fields.Number("object"));
   if (id == session.characterId || id == session.bodyId) {
     Open(session, {session.characterId, ItemPlace::Backpack(session.character->id), true, 0, 0, 0});
     return;
@@ -540,16 +536,15 @@ void ItemRules::UseItem(Session& session, const Item& item) {
 
 // ---- inspecting
 
-void ItemRules::OnPlayerAction(Session& session) {
-  const uint8_t action = session.link->ReadByte();
-  if (!session.link->IsConnected() || action != kActionInspect) return;
+void ItemRules::OnPlayerAction(Session& session, const wire::Fields& fields) {
+  if (fields.Number("value") != kActionInspect) return;
   session.items.inspecting = true;
   WriteTargetCursor(*session.link, kCursorAnyObject);
 }
 
-void ItemRules::OnTargetObject(Session& session) {
-  const uint32_t id = session.link->ReadId();
-  if (!session.link->IsConnected() || !std::exchange(session.items.inspecting, false) || id == 0) return;
+void ItemRules::OnTargetObject(Session& session, const wire::Fields& fields) {
+  const auto id = static_cast<uint32_t>(fields.Number("object"));
+  if (!std::exchange(session.items.inspecting, false) || id == 0) return;
   // Only what the player could see up close: its own things, open windows, the ground nearby.
   if (const Item* item = Reachable(session, id)) {
     Inspect(session, *item);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "net/wire_layout.h"
 #include "server/items.h"
 #include "server/session.h"
 #include "server/world.h"
@@ -37,8 +38,10 @@ public:
   // The commands the items answer: pick-up, drop, use, the amount, the target answers for an
   // inspection and the inspect key.
   static bool Handles(uint8_t command);
-  // Reads and answers one of them; the empty text, or why the connection must end.
-  std::string HandleCommand(Session& session, uint8_t command);
+  // Answers one of them, read whole; the empty text, or why the connection must end.
+  std::string HandleCommand(Session& session, const wire::Fields& fields);
+  // An item whose type stacks (its commands carry an amount).
+  bool IsStackableItem(int64_t id) const;
 
   // Tells every player concerned what a committed batch changed: 99 for an item leaving a
   // window, 98 for one coming into one (or moving in it), and the ground's 127 and 137 through
@@ -69,18 +72,18 @@ private:
   bool Stackable(int type) const;
   void Say(Session& session, std::string_view text);
 
-  void OnPickUp(Session& session);
-  void OnAmount(Session& session);
-  std::string OnDrop(Session& session);
+  void OnPickUp(Session& session, const wire::Fields& fields);
+  void OnAmount(Session& session, const wire::Fields& fields);
+  std::string OnDrop(Session& session, const wire::Fields& fields);
   void DropOnto(Session& session, uint32_t target, int x, int y);
   void DropOnTile(Session& session, int x, int y);
   void PutInto(Session& session, const ItemPlace& holder, int x, int y);
   void Refuse(Session& session, std::string_view why = {});
   void ReleaseHeld(Session& session);
-  void OnUse(Session& session);
+  void OnUse(Session& session, const wire::Fields& fields);
   void UseItem(Session& session, const Item& item);
-  void OnPlayerAction(Session& session);
-  void OnTargetObject(Session& session);
+  void OnPlayerAction(Session& session, const wire::Fields& fields);
+  void OnTargetObject(Session& session, const wire::Fields& fields);
   void Inspect(Session& session, const Item& item);
   // Writes one batch's changes, or tells the player it failed.
   bool Finish(Session& session, ItemBatch& batch);
