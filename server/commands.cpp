@@ -30,9 +30,16 @@ constexpr uint8_t kChannelGameMaster = 3;
 constexpr uint8_t kChannelWhisper = 4;
 constexpr uint8_t kChannelAlliance = 5;
 
-// What the command layouts ask of the server: which objects carry a quantity. Nothing in this
-// world stacks until items exist, so a trade offer names no amount.
-class CommandContext final : public wire::LayoutContext {};
+// What the command layouts ask of the server: which objects carry a quantity (the items whose
+// type stacks).
+class CommandContext final : public wire::LayoutContext {
+public:
+  explicit CommandContext(const ItemRules& items) : items_(items) {}
+  bool IsStackableObject(int64_t id) const override { return items_.IsStackableItem(id); }
+
+private:
+  const ItemRules& items_;
+};
 
 // Chat from one client is shown to others as one plain line: no colour codes of its own, no
 // line breaks, bounded.
@@ -65,7 +72,7 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
   const wire::Layout* layout = wire::CommandLayout(type);
   if (layout == nullptr) return false;
   wire::Fields fields;
-  if (!wire::ReadFields(*session.link, *layout, CommandContext(), fields)) {
+  if (!wire::ReadFields(*session.link, *layout, CommandContext(items_), fields)) {
     Drop(session, "malformed command " + std::string(layout->name));
     return true;
   }
@@ -107,6 +114,10 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  if (ItemRules::Handles(fields.type)) {
+    if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
   void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
   switch (fields.type) {
     case kCmdMove:
@@ -126,12 +137,6 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
       break;
     case kCmdMessageBoxAnswer:
       handler = &GameServer::OnMessageBoxAnswer;
-      break;
-    case kCmdPickUp:
-      handler = &GameServer::OnPickUp;
-      break;
-    case kCmdDrop:
-      handler = &GameServer::OnDrop;
       break;
     default:
       break;
@@ -322,6 +327,7 @@ void GameServer::EnterWorld(Session& session) {
   WriteWorldEntry(link, session.characterId, session.bodyId, false, c.map, c.x, c.y);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
   SendEntryState(session);
+  items_.Enter(session);
   Log(LogLevel::kInfo, "session %d: %s entered the world at %d (%d, %d)", session.number, c.name.c_str(), c.map, c.x,
       c.y);
 }
@@ -358,6 +364,7 @@ void GameServer::LeaveWorld(Session& session) {
     const CharacterRecord* one = &*session.character;
     characters_.Save({&one, 1});
   }
+  items_.Leave(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);
   session.state = SessionState::kCharacterList;
@@ -385,6 +392,8 @@ void GameServer::OnMove(Session& session, const wire::Fields& fields, double now
   if (!paced || !world_.MovePlayer(session.bodyId, direction)) {
     const Mobile* body = world_.Find(session.bodyId);
     if (body != nullptr) WritePlayerPosition(*session.link, body->x, body->y);
+  } else {
+    items_.PlayerMoved(session);
   }
 }
 
@@ -512,18 +521,6 @@ void GameServer::OnNameRequest(Session& session, const wire::Fields& fields) {
   const auto id = static_cast<uint32_t>(fields.Number("object"));
   std::string name = NameOf(id);
   if (!name.empty()) WriteObjectName(*session.link, id, name);
-}
-
-// Nothing in this world can be carried yet: a pick-up is refused, which tells the client to put
-// the object back where it was.
-void GameServer::OnPickUp(Session& session, const wire::Fields&) {
-  WriteBare(*session.link, kMsgCancelDrag);
-}
-
-// A drop names its target by mode; since no pick-up is granted, it moves nothing.
-void GameServer::OnDrop(Session& session, const wire::Fields& fields) {
-  const int64_t mode = fields.Number("mode");
-  if (mode > kDropFurther) Drop(session, "drop mode " + std::to_string(mode));
 }
 
 void GameServer::OnLookAtPlayer(Session& session, const wire::Fields& fields) {

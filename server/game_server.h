@@ -12,6 +12,7 @@
 #include "server/account_store.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
 #include "server/session.h"
@@ -46,6 +47,8 @@ public:
   // Closed-account logins whose ticket is being checked off the loop.
   size_t LoginsBeingChecked() const { return checking_.size(); }
   const World& GetWorld() const { return world_; }
+  const WorldData& GetWorldData() const { return data_; }
+  const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
@@ -85,8 +88,6 @@ private:
   bool StrikeCreature(Session& session, const Mobile& body, int direction);
   void OnNameRequest(Session& session, const wire::Fields& fields);
   void OnLookAtPlayer(Session& session, const wire::Fields& fields);
-  void OnPickUp(Session& session, const wire::Fields& fields);
-  void OnDrop(Session& session, const wire::Fields& fields);
   void OnRevealRowRequest(Session& session, const wire::Fields& fields);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
@@ -119,6 +120,7 @@ private:
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
+  ItemRules items_;
   int listener_ = -1;
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
