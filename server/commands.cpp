@@ -76,8 +76,9 @@ constexpr std::array<QuietCommand, 38> kQuietCommands = {{
 }};
 
 const QuietCommand* FindQuiet(uint8_t type) {
+  // An entry left unfilled at the table's end has no field list; type 0 must not find it.
   for (const QuietCommand& command : kQuietCommands)
-    if (command.type == type) return &command;
+    if (command.fields != nullptr && command.type == type) return &command;
   return nullptr;
 }
 
