@@ -470,7 +470,7 @@ void GameServer::OnChat(Session& session) {
   std::string clean = CleanChat(text);
   if (clean.empty() || RunChatCommand(session, clean)) return;
   const Mobile* body = world_.Find(session.bodyId);
-  if (body == nullptr) return;
+  if (body == nullptr || !MaySpeak(session, channel)) return;
   switch (channel) {
     case kChannelSystem:
     case kChannelNormal:
@@ -491,13 +491,28 @@ void GameServer::OnChat(Session& session) {
   }
 }
 
+bool GameServer::MaySpeak(Session& session, uint8_t channel) {
+  if (session.chat[channel].Take(stepNow_)) return true;
+  if (session.chat[channel].FirstRefusal())
+    WriteChatLine(*session.link, kChannelSystem, "You are speaking too fast; the others did not hear all of it.");
+  return false;
+}
+
 void GameServer::RelayChat(Session& session, uint8_t channel, std::string_view text,
                            const std::vector<uint32_t>& hearers) {
   std::string line = ChatColours(channel, session.character->name, text);
   for (uint32_t hearer : hearers) {
     Session* other = SessionOfBody(hearer);
-    if (other != nullptr && other != &session) WriteChatLine(*other->link, channel, line);
+    if (other != nullptr && other != &session) RelayLine(*other, channel, line);
   }
+}
+
+// A hearer's output is bounded and it is dropped when it stops reading; what others say must not
+// be what pushes it over. A hearer whose output already holds this much misses the line instead.
+void GameServer::RelayLine(Session& hearer, uint8_t channel, std::string_view line) {
+  constexpr int kRelayRoomBytes = 16 * 1024;
+  if (hearer.link->SendLength() > kRelayRoomBytes) return;
+  WriteChatLine(*hearer.link, channel, line);
 }
 
 // This server keeps no guild roster yet: every character belongs to the same unnamed guild, so
@@ -521,7 +536,7 @@ void GameServer::Whisper(Session& session, std::string_view text) {
     WriteChatLine(*session.link, kChannelSystem, "Whisper to whom? Type the player's name, then your words.");
     return;
   }
-  WriteChatLine(*hearer->link, kChannelWhisper, ChatColours(kChannelWhisper, session.character->name, words));
+  RelayLine(*hearer, kChannelWhisper, ChatColours(kChannelWhisper, session.character->name, words));
 }
 
 // The few commands typed into the chat line; true when the text was one.

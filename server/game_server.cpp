@@ -76,6 +76,7 @@ std::string GameServer::Listen() {
 }
 
 void GameServer::Step(double now, int timeoutMs) {
+  stepNow_ = now;
   if (nextTick_ < 0) {
     nextTick_ = now;
     nextSave_ = now + options_.saveInterval;

@@ -77,6 +77,8 @@ private:
   void OnMove(Session& session, double now);
   void OnChat(Session& session);
   bool RunChatCommand(Session& session, const std::string& text);
+  bool MaySpeak(Session& session, uint8_t channel);
+  void RelayLine(Session& hearer, uint8_t channel, std::string_view line);
   void RelayChat(Session& session, uint8_t channel, std::string_view text, const std::vector<uint32_t>& hearers);
   void RelayToGuild(Session& session, std::string_view text);
   void Whisper(Session& session, std::string_view text);
@@ -123,6 +125,7 @@ private:
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::unordered_map<uint32_t, Session*> bodies_;
+  double stepNow_ = 0;  // the virtual time of the step being run
   uint64_t tickCount_ = 0;
   double nextTick_ = -1;
   int hour_ = -1;

@@ -102,7 +102,7 @@ TEST_F(HostilePlayersTest, AnUnknownCommandDropsItsSenderAlone) {
 
 // One player's burst of lines on the alliance channel, within the frame-rate limit: the listeners
 // hear a few of them and stay; the sender is told it speaks too fast.
-TEST_F(HostilePlayersTest, DISABLED_ABurstOfChatDropsNobodyElse) {
+TEST_F(HostilePlayersTest, ABurstOfChatDropsNobodyElse) {
   TestPlayer shouter(harness), ann(harness), bob(harness);
   ASSERT_TRUE(shouter.EnterAsNew("shouter", "Shouter"));
   ASSERT_TRUE(ann.EnterAsNew("ann", "Ann"));
@@ -137,7 +137,7 @@ TEST_F(HostilePlayersTest, DISABLED_ABurstOfChatDropsNobodyElse) {
 
 // The server must not close a listener for lines it was told to carry while the listener reads
 // them: its output has a bound, and a line of someone else's chat that would pass it is left out.
-TEST_F(HostilePlayersTest, DISABLED_ManySpeakersAtOnceDropNoListener) {
+TEST_F(HostilePlayersTest, ManySpeakersAtOnceDropNoListener) {
   TestPlayer listener(harness);
   ASSERT_TRUE(listener.EnterAsNew("listener", "Listener"));
   std::vector<std::unique_ptr<TestPlayer>> speakers;
