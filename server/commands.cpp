@@ -254,7 +254,9 @@ void GameServer::TakeLoginChecks() {
   for (const LoginVerifier::Result& checked : verifier_.TakeResults()) {
     auto found = checking_.find(checked.session);
     if (found == checking_.end()) continue;
-    LoginResult result{checked.match ? LoginVerdict::kAccepted : LoginVerdict::kRefused, found->second};
+    // Only a real account can be let in, whatever the check said.
+    const bool match = checked.match && found->second.id != 0;
+    LoginResult result{match ? LoginVerdict::kAccepted : LoginVerdict::kRefused, found->second};
     checking_.erase(found);
     Session* session = FindSession(checked.session);
     if (session != nullptr && !session->closing) FinishLogin(*session, result);

@@ -54,7 +54,7 @@ double SecondsToRefusal(ServerHarness& harness, const std::string& ticket) {
 
 // A wrong secret for an existing closed account and any ticket of an unknown name cost the same
 // slow check, so the time of the refusal says nothing of which names exist.
-TEST_F(OperatorFaultsTest, DISABLED_ClosedAccountRefusalsTakeTheSameTimeForKnownAndUnknownNames) {
+TEST_F(OperatorFaultsTest, ClosedAccountRefusalsTakeTheSameTimeForKnownAndUnknownNames) {
   ServerHarness harness(false);
   server::AccountStore accounts(harness.Db());
   ASSERT_TRUE(accounts.AddClosed("dora", "her-secret"));
