@@ -17,6 +17,7 @@ constexpr double kPickUpInterval = 0.5;
 constexpr int kMaxMovesPerSecond = 8;
 constexpr size_t kMaxChatLength = 120;
 constexpr size_t kMaxTicketLength = AccountStore::kMaxTicketLength;
+constexpr size_t kMaxChecksPerAddress = 2;
 constexpr int kStartHealth = 50;
 constexpr int16_t kBlowDamage = 4;
 constexpr int kBlowSpread = 5;
@@ -237,11 +238,24 @@ void GameServer::OnLogin(Session& session) {
   }
   // A closed account: its slow hash is checked off the loop, and the login goes on when the
   // answer comes back (TakeLoginChecks).
-  if (!verifier_.Submit(session.number, std::move(lookup.hash), std::move(ticket))) {
-    Drop(session, "too many logins waiting for their check");
+  // One address may have only a few checks waiting, so that nobody can fill the queue for the
+  // others; a login turned away is told so.
+  if (ChecksWaitingFrom(session.address) >= kMaxChecksPerAddress ||
+      !verifier_.Submit(session.number, std::move(lookup.hash), std::move(ticket))) {
+    WriteFatalNotice(link, "Too many logins are waiting to be checked. Please try again in a moment.");
+    CloseAfterSending(session, "too many logins waiting for their check");
     return;
   }
   checking_[session.number] = lookup.result.account;
+}
+
+size_t GameServer::ChecksWaitingFrom(const std::string& address) {
+  size_t count = 0;
+  for (const auto& [number, account] : checking_) {
+    const Session* other = FindSession(number);
+    count += other != nullptr && other->address == address;
+  }
+  return count;
 }
 
 Session* GameServer::FindSession(int number) {

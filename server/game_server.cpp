@@ -28,10 +28,14 @@ constexpr int kMaxFramesPerStep = 8;
 constexpr int kMaxUnsentBytes = 48 * 1024;
 constexpr double kLoginTimeout = 30.0;
 
-std::string PeerText(const sockaddr_in& address) {
+std::string AddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
-  return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+  return text;
+}
+
+std::string PeerText(const sockaddr_in& address) {
+  return AddressText(address) + ":" + std::to_string(ntohs(address.sin_port));
 }
 
 }  // namespace
@@ -117,6 +121,7 @@ void GameServer::Accept(double now) {
     }
     auto session = std::make_unique<Session>(nextSessionNumber_++);
     session->peer = PeerText(address);
+    session->address = AddressText(address);
     session->link->AttachAccepted(descriptor);
     session->lastHeard = now;
     session->frameWindowStart = now;
@@ -135,7 +140,8 @@ void GameServer::Accept(double now) {
 
 void GameServer::Receive(Session& session, double now) {
   PacketStream& link = *session.link;
-  for (int frames = 0; frames < kMaxFramesPerStep && !session.closing; ++frames) {
+  // Nothing more is read from a session that is to close once its last answer is out.
+  for (int frames = 0; frames < kMaxFramesPerStep && !session.closing && !session.closeAfterFlush; ++frames) {
     if (!link.ReceiveStep()) {
       if (!link.IsConnected()) Drop(session, link.IsFailed() ? "link failed" : "closed by the client");
       return;
@@ -170,7 +176,7 @@ bool GameServer::CheckFrame(Session& session, double now) {
 
 void GameServer::Dispatch(Session& session, double now) {
   PacketStream& link = *session.link;
-  while (!session.closing && link.HasData(0)) {
+  while (!session.closing && !session.closeAfterFlush && link.HasData(0)) {
     uint8_t type = link.ReadType();
     if (!HandleCommand(session, type, now)) {
       Drop(session, "unknown command " + std::to_string(type));

@@ -67,6 +67,7 @@ private:
   void OnLogin(Session& session);
   void FinishLogin(Session& session, const LoginResult& result);
   void TakeLoginChecks();
+  size_t ChecksWaitingFrom(const std::string& address);
   Session* FindSession(int number);
   void OnSelect(Session& session);
   void OnCreate(Session& session);

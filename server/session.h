@@ -40,8 +40,9 @@ private:
 struct Session {
   explicit Session(int number);
 
-  int number;  // for log lines
-  std::string peer;
+  int number;           // for log lines
+  std::string peer;     // address and port, for log lines
+  std::string address;  // the peer's address alone: what the per-address limits count
   std::unique_ptr<PacketStream> link;
   SessionState state = SessionState::kAwaitingLogin;
   std::optional<Account> account;

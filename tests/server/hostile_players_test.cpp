@@ -172,7 +172,7 @@ protected:
 
 // Twenty wrong-secret logins from one address: each is answered, at once or after its check,
 // and a right ticket from elsewhere still gets in.
-TEST_F(ClosedAccountLoginTest, DISABLED_AFloodOfWrongLoginsIsAnsweredAndBlocksNobodyElse) {
+TEST_F(ClosedAccountLoginTest, AFloodOfWrongLoginsIsAnsweredAndBlocksNobodyElse) {
   std::vector<std::unique_ptr<ScriptedClient>> wrong;
   for (int i = 0; i < 20; ++i) {
     int descriptor = ConnectFrom("127.0.0.2", harness.Port());
