@@ -26,7 +26,12 @@ constexpr int kMaxFramesPerSecond = 40;
 constexpr int kMaxFramesPerStep = 8;
 // A client that does not read lets our output pile up; past this it is dropped.
 constexpr int kMaxUnsentBytes = 48 * 1024;
-constexpr double kLoginTimeout = 30.0;
+// A client logs in as soon as it has the handshake; a silent connection is closed fast, so that
+// idle connections cannot hold the places of players.
+constexpr double kLoginTimeout = 5.0;
+constexpr size_t kMaxWaitingPerAddress = 8;
+// How long the listener rests when no descriptor is left even to refuse a connection with.
+constexpr double kListenerRest = 0.25;
 
 std::string AddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
@@ -51,11 +56,13 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
   world_.SpawnCreatures();
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
+  spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 GameServer::~GameServer() {
   Shutdown();
   if (listener_ >= 0) close(listener_);
+  if (spare_ >= 0) close(spare_);
 }
 
 std::string GameServer::Listen() {
@@ -90,7 +97,7 @@ void GameServer::Step(double now, int timeoutMs) {
   constexpr size_t kFirstSession = 2;
   std::vector<pollfd> fds;
   fds.reserve(sessions_.size() + kFirstSession);
-  fds.push_back({listener_, POLLIN, 0});
+  fds.push_back({now >= listenerRestsUntil_ ? listener_ : -1, POLLIN, 0});
   fds.push_back({verifier_.WakeDescriptor(), POLLIN, 0});
   for (const auto& session : sessions_) fds.push_back({session->link->Socket().Handle(), POLLIN, 0});
   int ready = poll(fds.data(), fds.size(), std::max(0, timeoutMs));
@@ -113,9 +120,16 @@ void GameServer::Accept(double now) {
     sockaddr_in address{};
     socklen_t length = sizeof address;
     int descriptor = accept4(listener_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
-    if (descriptor < 0) return;
-    if (sessions_.size() >= kMaxSessions) {
-      Log(LogLevel::kWarning, "refused %s: the server is full", PeerText(address).c_str());
+    if (descriptor < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE) RefuseWithoutDescriptors(now);
+      return;
+    }
+    if (outOfDescriptors_) {
+      outOfDescriptors_ = false;
+      Log(LogLevel::kInfo, "file descriptors are free again: accepting connections");
+    }
+    if (!MakeRoomFor(AddressText(address))) {
       close(descriptor);
       continue;
     }
@@ -136,6 +150,53 @@ void GameServer::Accept(double now) {
     Log(LogLevel::kInfo, "session %d: connected from %s", session->number, session->peer.c_str());
     sessions_.push_back(std::move(session));
   }
+}
+
+// Out of descriptors, the waiting connections would keep the listener readable and the loop
+// spinning. The spare descriptor is given up for a moment to take each one and close it; without
+// a spare the listener rests for a while. Said once until a connection is taken again.
+void GameServer::RefuseWithoutDescriptors(double now) {
+  if (!outOfDescriptors_) {
+    outOfDescriptors_ = true;
+    Log(LogLevel::kWarning, "out of file descriptors: new connections are closed until some are free");
+  }
+  for (;;) {
+    if (spare_ >= 0) close(spare_);
+    int descriptor = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (descriptor >= 0) close(descriptor);
+    spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (spare_ < 0) {
+      listenerRestsUntil_ = now + kListenerRest;
+      return;
+    }
+    if (descriptor < 0) return;
+  }
+}
+
+// A connection is let in while its address has few connections that have not logged in yet. A
+// full server makes room by closing the one that has waited longest without logging in.
+bool GameServer::MakeRoomFor(const std::string& address) {
+  size_t waitingFromAddress = 0;
+  Session* oldestWaiting = nullptr;
+  size_t open = 0;
+  for (const auto& session : sessions_) {
+    if (session->closing) continue;
+    ++open;
+    if (session->state != SessionState::kAwaitingLogin || checking_.contains(session->number)) continue;
+    waitingFromAddress += session->address == address;
+    if (oldestWaiting == nullptr) oldestWaiting = session.get();
+  }
+  if (waitingFromAddress >= kMaxWaitingPerAddress) {
+    Log(LogLevel::kDebug, "refused %s: too many connections from it waiting to log in", address.c_str());
+    return false;
+  }
+  if (open < kMaxSessions) return true;
+  if (oldestWaiting == nullptr) {
+    Log(LogLevel::kWarning, "refused %s: the server is full", address.c_str());
+    return false;
+  }
+  Drop(*oldestWaiting, "made room: no login");
+  return true;
 }
 
 void GameServer::Receive(Session& session, double now) {
@@ -231,7 +292,7 @@ void GameServer::RemoveClosedSessions() {
 void GameServer::CheckIdle(Session& session, double now) {
   double silent = now - session.lastHeard;
   if (session.state == SessionState::kAwaitingLogin) {
-    if (silent > kLoginTimeout) Drop(session, "no login");
+    if (silent > kLoginTimeout && !checking_.contains(session.number)) Drop(session, "no login");
     return;
   }
   if (silent > options_.idleTimeout) {

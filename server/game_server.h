@@ -52,6 +52,8 @@ public:
 private:
   // ---- connections
   void Accept(double now);
+  void RefuseWithoutDescriptors(double now);
+  bool MakeRoomFor(const std::string& address);
   void Receive(Session& session, double now);
   bool CheckFrame(Session& session, double now);
   void Dispatch(Session& session, double now);
@@ -122,6 +124,9 @@ private:
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
   int listener_ = -1;
+  int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
+  bool outOfDescriptors_ = false;
+  double listenerRestsUntil_ = 0;
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;

@@ -203,7 +203,7 @@ TEST_F(ClosedAccountLoginTest, AFloodOfWrongLoginsIsAnsweredAndBlocksNobodyElse)
 
 // A connection that never logs in is closed after a few seconds; a thousand of them from one
 // address do not keep a player from elsewhere out.
-TEST_F(HostilePlayersTest, DISABLED_IdleConnectionsAreCappedPerAddressAndTimedOutFast) {
+TEST_F(HostilePlayersTest, IdleConnectionsAreCappedPerAddressAndTimedOutFast) {
   std::vector<int> idle;
   for (int i = 0; i < 1000; ++i) {
     int descriptor = ConnectFrom("127.0.0.3", harness.Port());
@@ -220,6 +220,27 @@ TEST_F(HostilePlayersTest, DISABLED_IdleConnectionsAreCappedPerAddressAndTimedOu
   // The idle ones that were let in are gone within a few seconds; the player stays.
   harness.Advance(6);
   EXPECT_EQ(harness.Server().SessionCount(), 1u);
+  EXPECT_TRUE(StillServed(ann));
+  for (int descriptor : idle) close(descriptor);
+}
+
+// Idle connections from many addresses fill the server: the one that waited longest without
+// logging in makes room for a new connection, so a player still gets in at once.
+TEST_F(HostilePlayersTest, AServerFullOfIdleConnectionsMakesRoomForAPlayer) {
+  std::vector<int> idle;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string source = "127.0.1." + std::to_string(1 + i / 8);
+    int descriptor = ConnectFrom(source.c_str(), harness.Port());
+    ASSERT_GE(descriptor, 0) << i;
+    idle.push_back(descriptor);
+    if (i % 16 == 0) harness.Step(0);
+  }
+  harness.Step(0);
+  EXPECT_EQ(harness.Server().SessionCount(), 1000u);
+  TestPlayer ann(harness);
+  const double started = WallSeconds();
+  ASSERT_TRUE(ann.EnterAsNew("ann", "Ann"));
+  EXPECT_LT(WallSeconds() - started, 1.0);
   EXPECT_TRUE(StillServed(ann));
   for (int descriptor : idle) close(descriptor);
 }
@@ -252,7 +273,7 @@ private:
 
 // Out of descriptors, connections waiting at the listener must not make the loop spin: it says
 // so once, keeps waiting for events, and serves again once descriptors are free.
-TEST_F(HostilePlayersTest, DISABLED_OutOfDescriptorsTheLoopWaitsAndServesAgainAfterwards) {
+TEST_F(HostilePlayersTest, OutOfDescriptorsTheLoopWaitsAndServesAgainAfterwards) {
   TestPlayer ann(harness);
   ASSERT_TRUE(ann.EnterAsNew("ann", "Ann"));
   std::vector<std::unique_ptr<ScriptedClient>> waiting;
