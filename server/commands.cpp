@@ -286,11 +286,16 @@ void GameServer::FinishLogin(Session& session, const LoginResult& result) {
     return;
   }
   for (const auto& other : sessions_) {
-    if (other.get() != &session && !other->closing && other->account && other->account->id == result.account.id) {
+    if (other.get() == &session || !other->account || other->account->id != result.account.id) continue;
+    if (!other->closing) {
       WriteBare(link, kMsgAlreadyLoggedIn);
       CloseAfterSending(session, "account already logged in");
       return;
     }
+    // The account's old session ends in this very step: its character is saved and leaves the
+    // world now, before the new session can load it.
+    LeaveWorld(*other);
+    other->account.reset();
   }
   session.account = result.account;
   session.state = SessionState::kCharacterList;
@@ -442,7 +447,9 @@ void GameServer::LeaveWorld(Session& session) {
     session.character->x = body->x;
     session.character->y = body->y;
     const CharacterRecord* one = &*session.character;
-    characters_.Save({&one, 1});
+    if (!characters_.Save({&one, 1}))
+      Log(LogLevel::kError, "session %d: the save of %s on leaving FAILED; its last walk is lost", session.number,
+          session.character->name.c_str());
   }
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);

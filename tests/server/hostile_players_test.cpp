@@ -301,7 +301,7 @@ TEST_F(HostilePlayersTest, OutOfDescriptorsTheLoopWaitsAndServesAgainAfterwards)
 // The old session of an account ends in the same server step as a new login to it selects the
 // character: the old one's walk is saved and its body leaves before the new one enters, so the
 // new one starts where the old one stood and has a body to walk with.
-TEST_F(HostilePlayersTest, DISABLED_OneAccountIsNeverInTwoSessions) {
+TEST_F(HostilePlayersTest, OneAccountIsNeverInTwoSessions) {
   TestPlayer first(harness);
   ASSERT_TRUE(first.EnterAsNew("twice", "Twice"));
   for (int step = 0; step < 3; ++step) {

@@ -81,7 +81,7 @@ TEST_F(OperatorFaultsTest, DISABLED_ANewAccountThatCannotBeStoredIsNotCalledUnkn
 }
 
 // A character whose last walk cannot be saved when its player leaves is an error in the log.
-TEST_F(OperatorFaultsTest, DISABLED_AFailedSaveOnLeavingIsLogged) {
+TEST_F(OperatorFaultsTest, AFailedSaveOnLeavingIsLogged) {
   ServerHarness harness;
   {
     TestPlayer player(harness);
