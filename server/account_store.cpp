@@ -144,7 +144,7 @@ LoginLookup AccountStore::Look(std::string_view ticket, bool openAccounts) {
   std::string key = OpenAccountKey(ticket);
   std::optional<Account> open = Find(key);
   if (!open) open = CreateOpen(key);
-  if (!open) return {{LoginVerdict::kUnknown, {}}, {}};
+  if (!open) return {{LoginVerdict::kStoreFailed, {}}, {}};
   return {{LoginVerdict::kAccepted, *open}, {}};
 }
 

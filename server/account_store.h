@@ -20,7 +20,8 @@ struct Account {
   int32_t tokens = 0;
 };
 
-enum class LoginVerdict { kAccepted, kUnknown, kRefused };
+// kStoreFailed: the ticket would make a new open account, but the database could not keep it.
+enum class LoginVerdict { kAccepted, kUnknown, kRefused, kStoreFailed };
 
 struct LoginResult {
   LoginVerdict verdict = LoginVerdict::kUnknown;

@@ -279,6 +279,12 @@ void GameServer::TakeLoginChecks() {
 
 void GameServer::FinishLogin(Session& session, const LoginResult& result) {
   PacketStream& link = *session.link;
+  if (result.verdict == LoginVerdict::kStoreFailed) {
+    Log(LogLevel::kError, "session %d: a new account could not be stored", session.number);
+    WriteFatalNotice(link, "The server cannot store a new account just now. Please try again later.");
+    CloseAfterSending(session, "account not stored");
+    return;
+  }
   if (result.verdict != LoginVerdict::kAccepted) {
     // A wrong secret is answered like an unknown account, so that names cannot be probed.
     WriteBare(link, kMsgAccountUnknown);

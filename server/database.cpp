@@ -133,8 +133,9 @@ bool Database::Migrate(int from) {
   Transaction transaction(*this);
   for (std::string_view sql : kSchemaV1)
     if (!Execute(sql)) return false;
+  if (!transaction.Commit()) return false;
   Log(LogLevel::kInfo, "database: schema created at version %d", kSchemaVersion);
-  return transaction.Commit();
+  return true;
 }
 
 int Database::SchemaVersion() const {

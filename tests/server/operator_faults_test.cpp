@@ -68,7 +68,7 @@ TEST_F(OperatorFaultsTest, ClosedAccountRefusalsTakeTheSameTimeForKnownAndUnknow
 
 // A new open account whose row cannot be written is not an unknown account: the player is told
 // the server cannot keep it now.
-TEST_F(OperatorFaultsTest, DISABLED_ANewAccountThatCannotBeStoredIsNotCalledUnknown) {
+TEST_F(OperatorFaultsTest, ANewAccountThatCannotBeStoredIsNotCalledUnknown) {
   ServerHarness harness;
   sqlite3_commit_hook(harness.Db().Handle(), RefuseCommit, nullptr);
   TestPlayer player(harness);
@@ -115,7 +115,7 @@ int RefuseSchemaCommitsOf(sqlite3* db, char**, const sqlite3_api_routines*) {
 }
 
 // The schema of a new database is reported as made only once its transaction is kept.
-TEST_F(OperatorFaultsTest, DISABLED_TheSchemaIsReportedMadeOnlyAfterItsCommit) {
+TEST_F(OperatorFaultsTest, TheSchemaIsReportedMadeOnlyAfterItsCommit) {
   char pattern[] = "/tmp/morvane-schema-test-XXXXXX";
   const std::filesystem::path folder = mkdtemp(pattern);
   using EntryPoint = void (*)();
