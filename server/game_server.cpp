@@ -3,11 +3,12 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -30,6 +31,11 @@ constexpr int kMaxUnsentBytes = 48 * 1024;
 // idle connections cannot hold the places of players.
 constexpr double kLoginTimeout = 5.0;
 constexpr size_t kMaxWaitingPerAddress = 8;
+// Events taken per wait; more wait for the next pass.
+constexpr size_t kEventsPerWait = 256;
+// Ticks run back to back at most after a pause, and how often a lag is reported.
+constexpr int kMaxTicksPerStep = 3;
+constexpr double kLagReportInterval = 60.0;
 // How long the listener rests when no descriptor is left even to refuse a connection with.
 constexpr double kListenerRest = 0.25;
 
@@ -37,6 +43,10 @@ std::string AddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
   return text;
+}
+
+std::string Milliseconds(double seconds) {
+  return std::to_string(static_cast<long>(seconds * 1e3)) + " ms";
 }
 
 std::string PeerText(const sockaddr_in& address) {
@@ -57,12 +67,15 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
   spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  Watch(verifier_.WakeDescriptor(), &verifier_);
 }
 
 GameServer::~GameServer() {
   Shutdown();
   if (listener_ >= 0) close(listener_);
   if (spare_ >= 0) close(spare_);
+  if (epoll_ >= 0) close(epoll_);
 }
 
 std::string GameServer::Listen() {
@@ -93,26 +106,68 @@ void GameServer::Step(double now, int timeoutMs) {
     nextSave_ = now + options_.saveInterval;
     nextOffsetChange_ = now + options_.offsetInterval;
   }
-  // The listener, the login checks' wake-up, then one entry per session.
-  constexpr size_t kFirstSession = 2;
-  std::vector<pollfd> fds;
-  fds.reserve(sessions_.size() + kFirstSession);
-  fds.push_back({now >= listenerRestsUntil_ ? listener_ : -1, POLLIN, 0});
-  fds.push_back({verifier_.WakeDescriptor(), POLLIN, 0});
-  for (const auto& session : sessions_) fds.push_back({session->link->Socket().Handle(), POLLIN, 0});
-  int ready = poll(fds.data(), fds.size(), std::max(0, timeoutMs));
-  if (ready > 0) {
-    for (size_t i = kFirstSession; i < fds.size(); ++i)
-      if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) Receive(*sessions_[i - kFirstSession], now);
-    if ((fds[0].revents & POLLIN) != 0) Accept(now);
+  WatchListener(now >= listenerRestsUntil_);
+  std::array<epoll_event, kEventsPerWait> events{};
+  const int ready = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), std::max(0, timeoutMs));
+  bool accept = false, checked = false;
+  for (int i = 0; i < ready; ++i) {
+    void* tag = events[static_cast<size_t>(i)].data.ptr;
+    if (tag == &listener_) {
+      accept = true;
+    } else if (tag == &verifier_) {
+      checked = true;
+    } else {
+      Receive(*static_cast<Session*>(tag), now);
+    }
   }
-  if ((fds[1].revents & POLLIN) != 0) TakeLoginChecks();
-  while (now >= nextTick_) {
-    Tick(now);
-    nextTick_ += kTickSeconds;
-  }
-  for (const auto& session : sessions_) Flush(*session);
+  if (accept) Accept(now);
+  if (checked) TakeLoginChecks();
+  RunTicksDue(now);
+  for (const auto& session : sessions_)
+    if (session->link->SendLength() > 0 || session->link->QueuedOutput() > 0 || session->closeAfterFlush)
+      Flush(*session);
   RemoveClosedSessions();
+}
+
+// An overloaded server must degrade, not collapse: after a pause (a slow save, a stalled
+// machine) at most a few ticks run back to back, and the rest are skipped, so the loop gets back
+// to reading its players. A lagging server says so, once a minute at most.
+void GameServer::RunTicksDue(double now) {
+  int ran = 0;
+  while (now >= nextTick_ && ran < kMaxTicksPerStep) {
+    const double took = Tick(now);
+    nextTick_ += kTickSeconds;
+    ++ran;
+    if (took > kTickSeconds) ReportLag("a tick took " + Milliseconds(took), now);
+  }
+  if (now >= nextTick_) {
+    ReportLag("the world is " + Milliseconds(now - nextTick_) + " behind; ticks skipped", now);
+    nextTick_ = now + kTickSeconds;
+  }
+}
+
+void GameServer::ReportLag(const std::string& what, double now) {
+  if (now < nextLagReport_) return;
+  nextLagReport_ = now + kLagReportInterval;
+  Log(LogLevel::kWarning, "lagging: %s", what.c_str());
+}
+
+void GameServer::Watch(int descriptor, void* tag) {
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.ptr = tag;
+  if (descriptor >= 0 && epoll_ctl(epoll_, EPOLL_CTL_ADD, descriptor, &event) != 0)
+    Log(LogLevel::kError, "cannot watch a descriptor: %s", std::strerror(errno));
+}
+
+void GameServer::WatchListener(bool watch) {
+  if (listener_ < 0 || watch == listenerWatched_) return;
+  listenerWatched_ = watch;
+  if (watch) {
+    Watch(listener_, &listener_);
+  } else {
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
+  }
 }
 
 void GameServer::Accept(double now) {
@@ -148,6 +203,7 @@ void GameServer::Accept(double now) {
     Flush(*session);
     session->link->SetScramblerStates(seed, seed);
     Log(LogLevel::kInfo, "session %d: connected from %s", session->number, session->peer.c_str());
+    Watch(descriptor, session.get());
     sessions_.push_back(std::move(session));
   }
 }
@@ -334,14 +390,16 @@ bool GameServer::SaveAll() {
 
 // ---- world ticks
 
-void GameServer::Tick(double now) {
+double GameServer::Tick(double now) {
   auto started = std::chrono::steady_clock::now();
   ++tickCount_;
   world_.StepCreatures(tickCount_);
   world_.UpdateViews();
   Housekeeping(now);
   for (const auto& session : sessions_) CheckIdle(*session, now);
-  ticks_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ticks_.Add(seconds);
+  return seconds;
 }
 
 void GameServer::Broadcast(void (*write)(PacketStream&, uint8_t), uint8_t value) {

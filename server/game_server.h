@@ -1,5 +1,5 @@
 #pragma once
-// The game server: one thread, one poll() loop over non-blocking sockets, and a fixed world tick.
+// The game server: one thread, one epoll loop over non-blocking sockets, and a fixed world tick.
 // Step() does one pass with a given virtual time, so tests drive the server by hand and never
 // sleep; the command's main loop calls it with the clock.
 #include <cstdint>
@@ -61,6 +61,10 @@ private:
   void Drop(Session& session, const std::string& reason);
   void CloseAfterSending(Session& session, const std::string& reason);
   void RemoveClosedSessions();
+  void Watch(int descriptor, void* tag);
+  void WatchListener(bool watch);
+  void RunTicksDue(double now);
+  void ReportLag(const std::string& what, double now);
   void CheckIdle(Session& session, double now);
 
   // ---- commands
@@ -100,7 +104,8 @@ private:
   std::string NameOf(uint32_t id) const;
 
   // ---- world ticks and housekeeping
-  void Tick(double now);
+  // One world tick; returns the seconds it took.
+  double Tick(double now);
   void Housekeeping(double now);
   void SaveCycle(double now);
   void ChangeTypeOffsets();
@@ -127,6 +132,9 @@ private:
   int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
   bool outOfDescriptors_ = false;
   double listenerRestsUntil_ = 0;
+  bool listenerWatched_ = false;
+  int epoll_ = -1;
+  double nextLagReport_ = 0;
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;

@@ -50,6 +50,20 @@ void World::ForEachCellAround(int map, int x, int y, Visit visit) const {
       visit(Cell(map, cx << kCellShift, cy << kCellShift));
 }
 
+template <typename Visit>
+void World::ForEachViewerAround(int map, int x, int y, uint64_t stamp, Visit visit) {
+  ForEachCellAround(map, x, y, [&](CellKey key) {
+    auto cell = viewerCells_.find(key);
+    if (cell == viewerCells_.end()) return;
+    for (uint32_t id : cell->second) {
+      Player* viewer = FindPlayer(id);
+      if (viewer == nullptr || viewer->view.moved || viewer->view.visit == stamp) continue;
+      viewer->view.visit = stamp;
+      visit(*viewer);
+    }
+  });
+}
+
 void World::SpawnCreatures() {
   const std::vector<CreatureHome>& homes = data_.Creatures();
   creatures_.reserve(homes.size());
@@ -68,50 +82,77 @@ void World::SpawnCreatures() {
     Place(creature, data_.Creatures()[creature.id - kFirstCreatureId].place.map, creature.homeX, creature.homeY);
 }
 
+void World::NoteChange(Mobile& mobile) {
+  if (mobile.changed) return;
+  mobile.changed = true;
+  changed_.push_back(mobile.id);
+}
+
 void World::Place(Mobile& mobile, int map, int x, int y) {
   bool indexed = mobile.map >= 0;
   bool sameCell = indexed && Cell(mobile.map, mobile.x, mobile.y) == Cell(map, x, y);
-  if (indexed && !sameCell) Unindex(mobile);
+  if (indexed && !sameCell) {
+    Unindex(mobileCells_, mobile);
+    if (mobile.player) Unindex(viewerCells_, mobile);
+  }
   mobile.map = map;
   mobile.x = x;
   mobile.y = y;
-  if (!sameCell) mobileCells_[Cell(map, x, y)].push_back(mobile.id);
+  if (!sameCell) {
+    mobileCells_[Cell(map, x, y)].push_back(mobile.id);
+    if (mobile.player) viewerCells_[Cell(map, x, y)].push_back(mobile.id);
+  }
+  NoteChange(mobile);
 }
 
-void World::Unindex(const Mobile& mobile) {
-  auto cell = mobileCells_.find(Cell(mobile.map, mobile.x, mobile.y));
-  if (cell == mobileCells_.end()) return;
+void World::Unindex(Cells& cells, const Mobile& mobile) {
+  auto cell = cells.find(Cell(mobile.map, mobile.x, mobile.y));
+  if (cell == cells.end()) return;
   std::vector<uint32_t>& ids = cell->second;
   ids.erase(std::remove(ids.begin(), ids.end(), mobile.id), ids.end());
+  if (ids.empty()) cells.erase(cell);
+}
+
+World::Player* World::FindPlayer(uint32_t body) {
+  auto found = slotOf_.find(body);
+  return found != slotOf_.end() ? &players_[found->second] : nullptr;
 }
 
 const Mobile& World::AddPlayer(uint32_t body, const std::string& name, int type, int map, int x, int y) {
   RemovePlayer(body);
-  Mobile& player = players_[body];
-  player.id = body;
-  player.name = name;
-  player.type = type;
-  player.player = true;
-  Place(player, map, x, y);
-  Viewer& viewer = viewers_[body];
-  viewer.map = map;
-  ReportChunkBlock(player, viewer);
-  return player;
+  slotOf_[body] = players_.size();
+  Player& player = players_.emplace_back();
+  player.body.id = body;
+  player.body.name = name;
+  player.body.type = type;
+  player.body.player = true;
+  Place(player.body, map, x, y);
+  player.view.map = map;
+  ReportChunkBlock(player.body, player.view);
+  return player.body;
 }
 
 void World::RemovePlayer(uint32_t body) {
-  auto found = players_.find(body);
-  if (found == players_.end()) return;
-  Unindex(found->second);
-  players_.erase(found);
-  viewers_.erase(body);
+  auto found = slotOf_.find(body);
+  if (found == slotOf_.end()) return;
+  const size_t slot = found->second;
+  Mobile& leaving = players_[slot].body;
+  Unindex(mobileCells_, leaving);
+  Unindex(viewerCells_, leaving);
+  if (leaving.shownMap >= 0) gone_.push_back({body, leaving.shownMap, leaving.shownX, leaving.shownY});
+  slotOf_.erase(found);
+  if (slot + 1 != players_.size()) {
+    players_[slot] = std::move(players_.back());
+    slotOf_[players_[slot].body.id] = slot;
+  }
+  players_.pop_back();
 }
 
 bool World::MovePlayer(uint32_t body, int direction) {
-  auto found = players_.find(body);
+  Player* found = FindPlayer(body);
   int dx = 0, dy = 0;
-  if (found == players_.end() || !DirectionOffset(direction, dx, dy)) return false;
-  Mobile& player = found->second;
+  if (found == nullptr || !DirectionOffset(direction, dx, dy)) return false;
+  Mobile& player = found->body;
   int x = player.x + dx, y = player.y + dy;
   if (!data_.Walkable(player.map, x, y)) return false;
   int map = player.map;
@@ -120,7 +161,7 @@ bool World::MovePlayer(uint32_t body, int direction) {
     x = portal->toX;
     y = portal->toY;
   }
-  Viewer& viewer = viewers_[body];
+  Viewer& viewer = found->view;
   bool mapChanged = map != player.map;
   if (mapChanged) {
     // The client forgets everything of the old map by itself.
@@ -160,11 +201,57 @@ void World::StepCreatures(uint64_t tick) {
 }
 
 void World::UpdateViews() {
-  for (auto& [id, viewer] : viewers_) {
-    const Mobile& body = players_.at(id);
-    UpdateMobilesOf(body, viewer);
-    if (viewer.moved) UpdateItemsOf(body, viewer);
-    viewer.moved = false;
+  // Players that moved look around themselves, and so have seen every change shown below.
+  for (Player& player : players_) {
+    if (!player.view.moved) continue;
+    UpdateMobilesOf(player.body, player.view);
+    UpdateItemsOf(player.body, player.view);
+  }
+  // Those who left go first: a body that left and came back in one tick is a new body.
+  for (const Gone& gone : gone_) ShowGone(gone);
+  gone_.clear();
+  for (uint32_t id : changed_) {
+    Mobile* mobile = FindMutable(id);
+    if (mobile != nullptr && mobile->changed) ShowChange(*mobile);
+  }
+  changed_.clear();
+  for (Player& player : players_) player.view.moved = false;
+}
+
+void World::ShowGone(const Gone& gone) {
+  const uint64_t stamp = ++visits_;
+  ForEachViewerAround(gone.map, gone.x, gone.y, stamp, [&](Player& viewer) {
+    if (viewer.view.mobiles.erase(gone.id) != 0) sink_.ObjectLeft(viewer.body.id, gone.id);
+  });
+}
+
+void World::ShowChange(Mobile& mobile) {
+  mobile.changed = false;
+  const uint64_t stamp = ++visits_;
+  auto show = [&](Player& viewer) { ShowTo(viewer, mobile); };
+  if (mobile.shownMap >= 0) ForEachViewerAround(mobile.shownMap, mobile.shownX, mobile.shownY, stamp, show);
+  ForEachViewerAround(mobile.map, mobile.x, mobile.y, stamp, show);
+  mobile.shownMap = mobile.map;
+  mobile.shownX = mobile.x;
+  mobile.shownY = mobile.y;
+}
+
+// One viewer, one mobile: it enters, moves in the view or leaves it.
+void World::ShowTo(Player& viewer, const Mobile& mobile) {
+  if (viewer.body.id == mobile.id) return;
+  const Mobile& body = viewer.body;
+  const bool inView = InView(body, mobile.map, mobile.x, mobile.y);
+  auto known = viewer.view.mobiles.find(mobile.id);
+  if (known == viewer.view.mobiles.end()) {
+    if (!inView) return;
+    viewer.view.mobiles.emplace(mobile.id, Seen{mobile.x, mobile.y});
+    sink_.MobileEntered(body.id, mobile, ViewPlace(body.x, body.y, mobile.x, mobile.y));
+  } else if (!inView) {
+    viewer.view.mobiles.erase(known);
+    sink_.ObjectLeft(body.id, mobile.id);
+  } else if (known->second.x != mobile.x || known->second.y != mobile.y) {
+    known->second = {mobile.x, mobile.y};
+    sink_.ObjectMoved(body.id, mobile.id, ViewPlace(body.x, body.y, mobile.x, mobile.y));
   }
 }
 
@@ -235,8 +322,8 @@ uint32_t World::PlayerNamed(const std::string& name) const {
     return text;
   };
   const std::string wanted = lower(name);
-  for (const auto& [body, player] : players_)
-    if (lower(player.name) == wanted) return body;
+  for (const Player& player : players_)
+    if (lower(player.body.name) == wanted) return player.body.id;
   return 0;
 }
 
@@ -249,20 +336,27 @@ Mobile* World::FindMutable(uint32_t id) {
     size_t index = id - kFirstCreatureId;
     return index < creatures_.size() ? &creatures_[index] : nullptr;
   }
-  auto found = players_.find(id);
-  return found != players_.end() ? &found->second : nullptr;
+  Player* player = FindPlayer(id);
+  return player != nullptr ? &player->body : nullptr;
 }
 
 std::vector<uint32_t> World::PlayersInView(int map, int x, int y) const {
   std::vector<uint32_t> ids;
-  for (const auto& [id, player] : players_)
-    if (InView(player, map, x, y)) ids.push_back(id);
+  ForEachCellAround(map, x, y, [&](CellKey key) {
+    auto cell = viewerCells_.find(key);
+    if (cell == viewerCells_.end()) return;
+    for (uint32_t id : cell->second) {
+      const Mobile* player = Find(id);
+      if (player != nullptr && InView(*player, map, x, y)) ids.push_back(id);
+    }
+  });
   return ids;
 }
 
 std::vector<uint32_t> World::AllPlayers() const {
   std::vector<uint32_t> ids;
-  for (const auto& entry : players_) ids.push_back(entry.first);
+  ids.reserve(players_.size());
+  for (const Player& player : players_) ids.push_back(player.body.id);
   return ids;
 }
 
