@@ -7,7 +7,7 @@
 namespace server {
 namespace {
 
-constexpr int kCellShift = 4;  // index cells of 16 x 16 tiles
+constexpr int kCellShift = 3;  // index cells of 8 x 8 tiles
 // A creature takes a step about once in this many ticks.
 constexpr uint64_t kCreatureTurn = 8;
 
@@ -114,13 +114,13 @@ void World::Unindex(Cells& cells, const Mobile& mobile) {
 }
 
 World::Player* World::FindPlayer(uint32_t body) {
-  auto found = slotOf_.find(body);
-  return found != slotOf_.end() ? &players_[found->second] : nullptr;
+  const size_t* slot = slotOf_.Find(body);
+  return slot != nullptr ? &players_[*slot] : nullptr;
 }
 
 const Mobile& World::AddPlayer(uint32_t body, const std::string& name, int type, int map, int x, int y) {
   RemovePlayer(body);
-  slotOf_[body] = players_.size();
+  slotOf_.Put(body, players_.size());
   Player& player = players_.emplace_back();
   player.body.id = body;
   player.body.name = name;
@@ -133,17 +133,17 @@ const Mobile& World::AddPlayer(uint32_t body, const std::string& name, int type,
 }
 
 void World::RemovePlayer(uint32_t body) {
-  auto found = slotOf_.find(body);
-  if (found == slotOf_.end()) return;
-  const size_t slot = found->second;
+  const size_t* found = slotOf_.Find(body);
+  if (found == nullptr) return;
+  const size_t slot = *found;
   Mobile& leaving = players_[slot].body;
   Unindex(mobileCells_, leaving);
   Unindex(viewerCells_, leaving);
   if (leaving.shownMap >= 0) gone_.push_back({body, leaving.shownMap, leaving.shownX, leaving.shownY});
-  slotOf_.erase(found);
+  slotOf_.Erase(body);
   if (slot + 1 != players_.size()) {
     players_[slot] = std::move(players_.back());
-    slotOf_[players_[slot].body.id] = slot;
+    slotOf_.Put(players_[slot].body.id, slot);
   }
   players_.pop_back();
 }
@@ -165,8 +165,8 @@ bool World::MovePlayer(uint32_t body, int direction) {
   bool mapChanged = map != player.map;
   if (mapChanged) {
     // The client forgets everything of the old map by itself.
-    viewer.mobiles.clear();
-    viewer.items.clear();
+    viewer.mobiles.Clear();
+    viewer.items.Clear();
   }
   Place(player, map, x, y);
   viewer.moved = true;
@@ -221,7 +221,7 @@ void World::UpdateViews() {
 void World::ShowGone(const Gone& gone) {
   const uint64_t stamp = ++visits_;
   ForEachViewerAround(gone.map, gone.x, gone.y, stamp, [&](Player& viewer) {
-    if (viewer.view.mobiles.erase(gone.id) != 0) sink_.ObjectLeft(viewer.body.id, gone.id);
+    if (viewer.view.mobiles.Erase(gone.id)) sink_.ObjectLeft(viewer.body.id, gone.id);
   });
 }
 
@@ -241,42 +241,44 @@ void World::ShowTo(Player& viewer, const Mobile& mobile) {
   if (viewer.body.id == mobile.id) return;
   const Mobile& body = viewer.body;
   const bool inView = InView(body, mobile.map, mobile.x, mobile.y);
-  auto known = viewer.view.mobiles.find(mobile.id);
-  if (known == viewer.view.mobiles.end()) {
+  Seen* known = viewer.view.mobiles.Find(mobile.id);
+  if (known == nullptr) {
     if (!inView) return;
-    viewer.view.mobiles.emplace(mobile.id, Seen{mobile.x, mobile.y});
+    viewer.view.mobiles.Put(mobile.id, Seen{mobile.x, mobile.y});
     sink_.MobileEntered(body.id, mobile, ViewPlace(body.x, body.y, mobile.x, mobile.y));
   } else if (!inView) {
-    viewer.view.mobiles.erase(known);
+    viewer.view.mobiles.Erase(mobile.id);
     sink_.ObjectLeft(body.id, mobile.id);
-  } else if (known->second.x != mobile.x || known->second.y != mobile.y) {
-    known->second = {mobile.x, mobile.y};
+  } else if (known->x != mobile.x || known->y != mobile.y) {
+    *known = {mobile.x, mobile.y};
     sink_.ObjectMoved(body.id, mobile.id, ViewPlace(body.x, body.y, mobile.x, mobile.y));
   }
 }
 
 void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
-  for (auto it = viewer.mobiles.begin(); it != viewer.mobiles.end();) {
-    const Mobile* other = Find(it->first);
+  leaving_.clear();
+  viewer.mobiles.ForEach([&](uint32_t id, Seen& seen) {
+    const Mobile* other = Find(id);
     if (other == nullptr || !InView(body, other->map, other->x, other->y)) {
-      sink_.ObjectLeft(body.id, it->first);
-      it = viewer.mobiles.erase(it);
-      continue;
+      leaving_.push_back(id);
+    } else if (other->x != seen.x || other->y != seen.y) {
+      seen = {other->x, other->y};
+      sink_.ObjectMoved(body.id, id, ViewPlace(body.x, body.y, other->x, other->y));
     }
-    if (other->x != it->second.x || other->y != it->second.y) {
-      it->second = {other->x, other->y};
-      sink_.ObjectMoved(body.id, other->id, ViewPlace(body.x, body.y, other->x, other->y));
-    }
-    ++it;
+  });
+  for (uint32_t id : leaving_) {
+    viewer.mobiles.Erase(id);
+    sink_.ObjectLeft(body.id, id);
   }
   ForEachCellAround(body.map, body.x, body.y, [&](CellKey key) {
     auto cell = mobileCells_.find(key);
     if (cell == mobileCells_.end()) return;
     for (uint32_t otherId : cell->second) {
+      if (otherId == body.id) continue;
       const Mobile* other = Find(otherId);
-      if (otherId == body.id || other == nullptr || viewer.mobiles.count(otherId) != 0) continue;
-      if (!InView(body, other->map, other->x, other->y)) continue;
-      viewer.mobiles[otherId] = {other->x, other->y};
+      if (other == nullptr || !InView(body, other->map, other->x, other->y) || viewer.mobiles.Contains(otherId))
+        continue;
+      viewer.mobiles.Put(otherId, {other->x, other->y});
       sink_.MobileEntered(body.id, *other, ViewPlace(body.x, body.y, other->x, other->y));
     }
   });
@@ -284,14 +286,14 @@ void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
 
 void World::UpdateItemsOf(const Mobile& body, Viewer& viewer) {
   const std::vector<Placement>& objects = data_.Objects();
-  for (auto it = viewer.items.begin(); it != viewer.items.end();) {
-    const Placement& item = objects[it->first - kFirstObjectId];
-    if (InView(body, item.map, item.x, item.y)) {
-      ++it;
-      continue;
-    }
-    sink_.ObjectLeft(body.id, it->first);
-    it = viewer.items.erase(it);
+  leaving_.clear();
+  viewer.items.ForEach([&](uint32_t id, bool&) {
+    const Placement& item = objects[id - kFirstObjectId];
+    if (!InView(body, item.map, item.x, item.y)) leaving_.push_back(id);
+  });
+  for (uint32_t id : leaving_) {
+    viewer.items.Erase(id);
+    sink_.ObjectLeft(body.id, id);
   }
   ForEachCellAround(body.map, body.x, body.y, [&](CellKey key) {
     auto cell = itemCells_.find(key);
@@ -299,8 +301,8 @@ void World::UpdateItemsOf(const Mobile& body, Viewer& viewer) {
     for (uint32_t index : cell->second) {
       const Placement& item = objects[index];
       uint32_t id = kFirstObjectId + index;
-      if (viewer.items.count(id) != 0 || !InView(body, item.map, item.x, item.y)) continue;
-      viewer.items[id] = true;
+      if (!InView(body, item.map, item.x, item.y) || viewer.items.Contains(id)) continue;
+      viewer.items.Put(id, true);
       sink_.ItemEntered(body.id, id, item.type, ViewPlace(body.x, body.y, item.x, item.y));
     }
   });

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/id_map.h"
 #include "server/world_data.h"
 
 namespace server {
@@ -103,8 +104,8 @@ private:
     int y;
   };
   struct Viewer {
-    std::unordered_map<uint32_t, Seen> mobiles;
-    std::unordered_map<uint32_t, bool> items;
+    IdMap<Seen> mobiles;
+    IdMap<bool> items;
     bool moved = true;  // the viewer itself moved (or came) since the last update
     int chunkX = -1;
     int chunkY = -1;
@@ -151,7 +152,8 @@ private:
   const WorldData& data_;
   ViewSink& sink_;
   std::vector<Player> players_;
-  std::unordered_map<uint32_t, size_t> slotOf_;
+  IdMap<size_t> slotOf_;
+  std::vector<uint32_t> leaving_;  // scratch: what a viewer's look around found gone
   std::vector<Mobile> creatures_;
   Cells mobileCells_;                                             // every mobile
   Cells viewerCells_;                                             // players only
