@@ -45,14 +45,19 @@ World::CellKey World::Cell(int map, int x, int y) {
 
 template <typename Visit>
 void World::ForEachCellAround(int map, int x, int y, Visit visit) const {
-  for (int cy = std::max(0, y - kViewRadius) >> kCellShift; cy <= (y + kViewRadius) >> kCellShift; ++cy)
-    for (int cx = std::max(0, x - kViewRadius) >> kCellShift; cx <= (x + kViewRadius) >> kCellShift; ++cx)
+  ForEachCellSeeing(map, x, y, x, y, visit);
+}
+
+template <typename Visit>
+void World::ForEachCellSeeing(int map, int left, int top, int right, int bottom, Visit visit) const {
+  for (int cy = std::max(0, top - kViewRadius) >> kCellShift; cy <= (bottom + kViewRadius) >> kCellShift; ++cy)
+    for (int cx = std::max(0, left - kViewRadius) >> kCellShift; cx <= (right + kViewRadius) >> kCellShift; ++cx)
       visit(Cell(map, cx << kCellShift, cy << kCellShift));
 }
 
 template <typename Visit>
-void World::ForEachViewerAround(int map, int x, int y, uint64_t stamp, Visit visit) {
-  ForEachCellAround(map, x, y, [&](CellKey key) {
+void World::ForEachViewerSeeing(int map, int left, int top, int right, int bottom, uint64_t stamp, Visit visit) {
+  ForEachCellSeeing(map, left, top, right, bottom, [&](CellKey key) {
     auto cell = viewerCells_.find(key);
     if (cell == viewerCells_.end()) return;
     for (uint32_t id : cell->second) {
@@ -220,7 +225,7 @@ void World::UpdateViews() {
 
 void World::ShowGone(const Gone& gone) {
   const uint64_t stamp = ++visits_;
-  ForEachViewerAround(gone.map, gone.x, gone.y, stamp, [&](Player& viewer) {
+  ForEachViewerSeeing(gone.map, gone.x, gone.y, gone.x, gone.y, stamp, [&](Player& viewer) {
     if (viewer.view.mobiles.Erase(gone.id)) sink_.ObjectLeft(viewer.body.id, gone.id);
   });
 }
@@ -229,8 +234,15 @@ void World::ShowChange(Mobile& mobile) {
   mobile.changed = false;
   const uint64_t stamp = ++visits_;
   auto show = [&](Player& viewer) { ShowTo(viewer, mobile); };
-  if (mobile.shownMap >= 0) ForEachViewerAround(mobile.shownMap, mobile.shownX, mobile.shownY, stamp, show);
-  ForEachViewerAround(mobile.map, mobile.x, mobile.y, stamp, show);
+  // A step: the viewers around both places at once, each cell once.
+  if (mobile.shownMap == mobile.map) {
+    ForEachViewerSeeing(mobile.map, std::min(mobile.x, mobile.shownX), std::min(mobile.y, mobile.shownY),
+                        std::max(mobile.x, mobile.shownX), std::max(mobile.y, mobile.shownY), stamp, show);
+  } else {
+    if (mobile.shownMap >= 0)
+      ForEachViewerSeeing(mobile.shownMap, mobile.shownX, mobile.shownY, mobile.shownX, mobile.shownY, stamp, show);
+    ForEachViewerSeeing(mobile.map, mobile.x, mobile.y, mobile.x, mobile.y, stamp, show);
+  }
   mobile.shownMap = mobile.map;
   mobile.shownX = mobile.x;
   mobile.shownY = mobile.y;

@@ -141,10 +141,13 @@ private:
   void ShowTo(Player& viewer, const Mobile& mobile);
   template <typename Visit>
   void ForEachCellAround(int map, int x, int y, Visit visit) const;
-  // Every player indexed in the cells around (map, x, y) that has not looked around itself in
-  // this update, each once per visit number.
+  // The cells whose players may see a tile of the rectangle.
   template <typename Visit>
-  void ForEachViewerAround(int map, int x, int y, uint64_t stamp, Visit visit);
+  void ForEachCellSeeing(int map, int left, int top, int right, int bottom, Visit visit) const;
+  // Every player indexed in those cells that has not looked around itself in this update, each
+  // once per visit number.
+  template <typename Visit>
+  void ForEachViewerSeeing(int map, int left, int top, int right, int bottom, uint64_t stamp, Visit visit);
   Mobile* FindMutable(uint32_t id);
   Player* FindPlayer(uint32_t body);
   void NoteChange(Mobile& mobile);
