@@ -19,9 +19,6 @@ constexpr int kMaxMovesPerSecond = 8;
 constexpr size_t kMaxChatLength = 120;
 constexpr size_t kMaxTicketLength = AccountStore::kMaxTicketLength;
 constexpr size_t kMaxChecksPerAddress = 2;
-constexpr int kStartHealth = 50;
-constexpr int16_t kBlowDamage = 4;
-constexpr int kBlowSpread = 5;
 
 // Chat channels.
 constexpr uint8_t kChannelSystem = 0;
@@ -115,6 +112,10 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  if (CharacterSheet::Handles(fields.type)) {
+    if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
   if (ItemRules::Handles(fields.type)) {
     if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
@@ -366,13 +367,7 @@ void GameServer::SendEntryState(Session& session) {
   // like every other player's.
   WriteMobileInView(link, session.bodyId, static_cast<uint16_t>(FigureType(c.figure)), ViewPlace(0, 0, 0, 0), "", 0);
   WriteObjectName(link, session.bodyId, c.name);
-  StatusGroups status;
-  status.health = status.maxHealth = kStartHealth;
-  status.level = c.level;
-  status.experience = static_cast<int32_t>(c.experience);
-  for (int i = 0; i < 4; ++i) status.attributes[static_cast<size_t>(i) * 2] = static_cast<uint8_t>(c.attributes[i]);
-  status.attributes[8] = static_cast<uint8_t>(c.attributes[3] * 2);  // stamina
-  WritePlayerStatus(link, status);
+  sheet_.Enter(session);
   for (const CharacterSkill& skill : c.skills)
     WriteSkillState(link, static_cast<uint8_t>(skill.skill), static_cast<uint8_t>(skill.level),
                     static_cast<uint8_t>(skill.value), static_cast<int32_t>(skill.experience));
@@ -409,8 +404,9 @@ void GameServer::OnMove(Session& session, const wire::Fields& fields, double now
     session.moveWindowStart = now;
     session.movesInWindow = 0;
   }
-  // Steps beyond the walking pace are refused like a wall: the client is told where it stands.
-  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond;
+  // Steps beyond the walking pace, and any step of the fallen, are refused like a wall: the client
+  // is told where it stands.
+  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond && !session.dead;
   const Mobile* standing = world_.Find(session.bodyId);
   if (paced && session.overBurdened) {
     WriteBare(*session.link, kMsgOverBurdened);
@@ -546,11 +542,7 @@ bool GameServer::StrikeCreature(Session& session, const Mobile& body, int direct
   if (!DirectionOffset(direction, dx, dy)) return false;
   const Mobile* creature = world_.CreatureAt(body.map, body.x + dx, body.y + dy);
   if (creature == nullptr) return false;
-  session.strikes++;
-  const auto dealt = static_cast<int16_t>(kBlowDamage + session.strikes % kBlowSpread);
-  const auto taken = static_cast<int16_t>(-(kBlowDamage / 2 + (session.strikes * 7) % kBlowSpread));
-  WriteCombatText(*session.link, creature->id, dealt);
-  WriteCombatText(*session.link, creature->id, taken);
+  sheet_.Strike(session, *creature);
   return true;
 }
 
@@ -572,11 +564,14 @@ void GameServer::OnLookAtPlayer(Session& session, const wire::Fields& fields) {
   Session* other = SessionOfBody(id);
   if (other == nullptr) other = SessionOfBody(id + 1);  // the character's id names the same player
   if (other == nullptr || !other->character) return;
-  static constexpr std::array<const char*, 4> kProfessions = {"warrior", "blacksmith", "farmer", "cook"};
   const CharacterRecord& c = *other->character;
-  WriteChatLine(*session.link, 0,
-                "You see " + c.name + ", a level " + std::to_string(c.level) + " " +
-                    kProfessions[static_cast<size_t>(c.profession) % kProfessions.size()] + ".");
+  WriteChatLine(*session.link, 0, "You see " + c.name + ", " + CharacterLine(c) + ".");
+  std::vector<const Session*> near;
+  if (const Mobile* body = world_.Find(other->bodyId)) {
+    for (uint32_t id : world_.PlayersInView(body->map, body->x, body->y))
+      if (const Session* next = SessionOfBody(id)) near.push_back(next);
+  }
+  sheet_.Look(session, *other, near);
 }
 
 // The reveal goes row by row: the first row unasked, every further one when the client asks for

@@ -10,6 +10,7 @@
 
 #include "net/wire_layout.h"
 #include "server/account_store.h"
+#include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
 #include "server/item_rules.h"
@@ -131,6 +132,7 @@ private:
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
   ItemRules items_;
+  CharacterSheet sheet_;
   int listener_ = -1;
   int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
   bool outOfDescriptors_ = false;

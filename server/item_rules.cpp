@@ -330,8 +330,12 @@ std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
       DropOnTile(session, x, y);
       break;
     default:
-      // Wearing things belongs to the equipment.
-      Refuse(session, "You cannot wear that.");
+      if (wardrobe_ != nullptr && wardrobe_->PutOn(session, session.items.held)) {
+        session.items.held = 0;
+        session.items.splitFrom = 0;
+      } else {
+        Refuse(session, "You cannot wear that.");
+      }
       break;
   }
   return {};

@@ -72,6 +72,10 @@ struct Session {
   // Set by the "/burden" chat command: every step is refused with the over-burdened notice.
   bool overBurdened = false;
   int strikes = 0;  // blows dealt, for the combat lines' values
+  int health = 0;
+  // Fallen: no step or blow until it rises again.
+  bool dead = false;
+  double reviveAt = 0;
   // One allowance per chat channel.
   std::array<ChatAllowance, 6> chat;
   // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.

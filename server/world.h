@@ -90,6 +90,9 @@ public:
   // Items lying loose on the ground (put there by players), known by their object ids: every
   // player whose view holds the tile is told at once.
   void PutLooseItem(uint32_t id, int type, int map, int x, int y);
+  // A creature falls: it leaves every view and stands nowhere until it returns home.
+  void FellCreature(uint32_t id);
+  void ReturnCreature(uint32_t id);
   void TakeLooseItem(uint32_t id);
 
   const Mobile* Find(uint32_t id) const;
@@ -162,13 +165,13 @@ private:
   IdMap<size_t> slotOf_;
   std::vector<uint32_t> leaving_;  // scratch: what a viewer's look around found gone
   std::vector<Mobile> creatures_;
-  Cells mobileCells_;                                             // every mobile
-  Cells viewerCells_;                                             // players only
+  Cells mobileCells_;  // every mobile
+  Cells viewerCells_;  // players only
   // Where an item of the ground index lies: a placed object of the data or a loose item.
   const Placement* ItemPlacement(uint32_t id) const;
   std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // object ids
   std::unordered_map<uint32_t, Placement> looseItems_;
-  std::vector<uint32_t> changed_;                                 // mobiles that moved or came since the last update
+  std::vector<uint32_t> changed_;  // mobiles that moved or came since the last update
   std::vector<Gone> gone_;
   uint64_t visits_ = 0;
 };
