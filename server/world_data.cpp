@@ -123,6 +123,11 @@ std::string WorldData::TypeName(int type) const {
   return std::string(record->name.data(), strnlen(record->name.data(), record->name.size()));
 }
 
+SkillManager& WorldData::MutableSkills() {
+  if (!skills_) skills_ = std::make_unique<SkillManager>();
+  return *skills_;
+}
+
 void WorldData::SetType(int type, std::string_view name, int family, uint32_t flags) {
   if (!types_) types_ = std::make_unique<ObjectTypeManager>();
   ObjectType* record = types_->MutableType(type);

@@ -97,6 +97,8 @@ public:
   int TypeFamily(int type) const;
   uint32_t TypeFlags(int type) const;
   const SkillManager* Skills() const { return skills_.get(); }
+  // The skill table to set by hand (tests, tools); an empty one is made first when none is loaded.
+  SkillManager& MutableSkills();
   // The name of a type ("" for none).
   std::string TypeName(int type) const;
   // The digest of the tile file, which clients must hold too.
