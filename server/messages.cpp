@@ -20,9 +20,6 @@ void WriteSignedShort(PacketStream& link, int value) {
   link.WriteShort(static_cast<uint16_t>(value));
 }
 
-// Second lines of the character list: the profession under the name.
-constexpr std::array<const char*, 4> kProfessionNames = {"Warrior", "Blacksmith", "Farmer", "Cook"};
-
 }  // namespace
 
 void WriteHandshake(PacketStream& link, uint32_t seed) {
