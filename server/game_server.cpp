@@ -43,8 +43,10 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       accounts_(db),
       characters_(db),
       verifier_(&AccountStore::TicketMatches),
-      world_(data, *this) {
+      world_(data, *this),
+      items_(db, data, world_) {
   world_.SpawnCreatures();
+  if (!items_.Start()) Log(LogLevel::kError, "items: cannot read the items");
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
 }

@@ -9,6 +9,7 @@
 #include "net/packet_stream.h"
 #include "server/account_store.h"
 #include "server/character_store.h"
+#include "server/items.h"
 
 namespace server {
 
@@ -52,6 +53,8 @@ struct Session {
   int strikes = 0;  // blows dealt, for the combat lines' values
   // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.
   std::string guild;
+  // Open container windows and the item on the pointer.
+  PlayerItems items;
 };
 
 }  // namespace server

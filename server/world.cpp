@@ -35,7 +35,7 @@ bool DirectionOffset(int direction, int& dx, int& dy) {
 World::World(const WorldData& data, ViewSink& sink) : data_(data), sink_(sink) {
   const std::vector<Placement>& objects = data_.Objects();
   for (size_t i = 0; i < objects.size(); ++i)
-    itemCells_[Cell(objects[i].map, objects[i].x, objects[i].y)].push_back(static_cast<uint32_t>(i));
+    itemCells_[Cell(objects[i].map, objects[i].x, objects[i].y)].push_back(kFirstObjectId + static_cast<uint32_t>(i));
 }
 
 World::CellKey World::Cell(int map, int x, int y) {
@@ -196,10 +196,9 @@ void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
 }
 
 void World::UpdateItemsOf(const Mobile& body, Viewer& viewer) {
-  const std::vector<Placement>& objects = data_.Objects();
   for (auto it = viewer.items.begin(); it != viewer.items.end();) {
-    const Placement& item = objects[it->first - kFirstObjectId];
-    if (InView(body, item.map, item.x, item.y)) {
+    const Placement* item = ItemPlacement(it->first);
+    if (item != nullptr && InView(body, item->map, item->x, item->y)) {
       ++it;
       continue;
     }
@@ -209,14 +208,42 @@ void World::UpdateItemsOf(const Mobile& body, Viewer& viewer) {
   ForEachCellAround(body.map, body.x, body.y, [&](CellKey key) {
     auto cell = itemCells_.find(key);
     if (cell == itemCells_.end()) return;
-    for (uint32_t index : cell->second) {
-      const Placement& item = objects[index];
-      uint32_t id = kFirstObjectId + index;
-      if (viewer.items.count(id) != 0 || !InView(body, item.map, item.x, item.y)) continue;
+    for (uint32_t id : cell->second) {
+      const Placement* item = ItemPlacement(id);
+      if (item == nullptr || viewer.items.count(id) != 0 || !InView(body, item->map, item->x, item->y)) continue;
       viewer.items[id] = true;
-      sink_.ItemEntered(body.id, id, item.type, ViewPlace(body.x, body.y, item.x, item.y));
+      sink_.ItemEntered(body.id, id, item->type, ViewPlace(body.x, body.y, item->x, item->y));
     }
   });
+}
+
+const Placement* World::ItemPlacement(uint32_t id) const {
+  const std::vector<Placement>& objects = data_.Objects();
+  if (id >= kFirstObjectId && id - kFirstObjectId < objects.size()) return &objects[id - kFirstObjectId];
+  auto loose = looseItems_.find(id);
+  return loose != looseItems_.end() ? &loose->second : nullptr;
+}
+
+void World::PutLooseItem(uint32_t id, int type, int map, int x, int y) {
+  TakeLooseItem(id);
+  looseItems_[id] = {map, x, y, type};
+  itemCells_[Cell(map, x, y)].push_back(id);
+  for (auto& [viewerId, viewer] : viewers_) {
+    const Mobile& body = players_.at(viewerId);
+    if (!InView(body, map, x, y)) continue;
+    viewer.items[id] = true;
+    sink_.ItemEntered(viewerId, id, type, ViewPlace(body.x, body.y, x, y));
+  }
+}
+
+void World::TakeLooseItem(uint32_t id) {
+  auto loose = looseItems_.find(id);
+  if (loose == looseItems_.end()) return;
+  auto cell = itemCells_.find(Cell(loose->second.map, loose->second.x, loose->second.y));
+  if (cell != itemCells_.end()) std::erase(cell->second, id);
+  looseItems_.erase(loose);
+  for (auto& [viewerId, viewer] : viewers_)
+    if (viewer.items.erase(id) != 0) sink_.ObjectLeft(viewerId, id);
 }
 
 const Mobile* World::CreatureAt(int map, int x, int y) const {

@@ -76,6 +76,10 @@ public:
   void StepCreatures(uint64_t tick);
   // Reports every entering, moving and leaving since the last call to every player.
   void UpdateViews();
+  // Items lying loose on the ground (put there by players), known by their object ids: every
+  // player whose view holds the tile is told at once.
+  void PutLooseItem(uint32_t id, int type, int map, int x, int y);
+  void TakeLooseItem(uint32_t id);
 
   const Mobile* Find(uint32_t id) const;
   // The creature standing on (map, x, y), or null.
@@ -118,7 +122,10 @@ private:
   std::map<uint32_t, Viewer> viewers_;
   std::vector<Mobile> creatures_;
   std::unordered_map<CellKey, std::vector<uint32_t>> mobileCells_;
-  std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // index into data_.Objects()
+  // Where an item of the ground index lies: a placed object of the data or a loose item.
+  const Placement* ItemPlacement(uint32_t id) const;
+  std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // object ids
+  std::unordered_map<uint32_t, Placement> looseItems_;
 };
 
 }  // namespace server
