@@ -93,7 +93,7 @@ protected:
     return lines;
   }
 
-  RecordingConnectionHooks hooks;
+  LoginConnectionHooks hooks;
   GameGUI* screen = nullptr;
 };
 
