@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "net/chat_channels.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "server/item_messages.h"
@@ -16,7 +17,6 @@ namespace {
 // What a new character starts with.
 constexpr int32_t kStarterGold = 100;
 constexpr int32_t kStarterBread = 5;
-constexpr uint8_t kChannelSystem = 0;
 // The target cursor of an inspection: any object.
 constexpr uint8_t kCursorAnyObject = 1;
 // Values of the player action command.
