@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "net/chat_channels.h"
 #include "net/packet_stream.h"
@@ -381,15 +382,17 @@ void ItemRules::PutInto(Session& session, const ItemPlace& holder, int x, int y)
   const uint32_t held = session.items.held;
   const Item* item = store_.Find(held);
   if (item == nullptr) return;
+  // Copied before the move: the move replaces the stored item, which leaves `item` dangling.
+  const std::string mark = item->mark, taker = item->taker;
   ItemBatch batch(store_);
   ItemPlace to = holder;
   to.x = x;
   to.y = y;
   bool moved = batch.Move(held, to);
   // Taken out of another's reach: a marked item in a backpack not its owner's records the taker.
-  const bool taken = holder.where == ItemWhere::kBackpack && !item->mark.empty() &&
-                     item->mark != session.character->name && item->taker != session.character->name;
-  if (moved && taken) moved = batch.SetMarks(held, item->mark, session.character->name);
+  const bool taken = holder.where == ItemWhere::kBackpack && !mark.empty() && mark != session.character->name &&
+                     taker != session.character->name;
+  if (moved && taken) moved = batch.SetMarks(held, mark, session.character->name);
   if (moved && Finish(session, batch)) {
     session.items.held = 0;
     session.items.splitFrom = 0;
