@@ -22,9 +22,6 @@ void Send(PacketStream& link, uint8_t type, std::span<const wire::Arg> values) {
   if (!wire::WriteMessage(link, type, values)) Log(LogLevel::kError, "message %d does not fit its layout", type);
 }
 
-// Second lines of the character list: the profession under the name.
-constexpr std::array<const char*, 4> kProfessionNames = {"Warrior", "Blacksmith", "Farmer", "Cook"};
-
 }  // namespace
 
 std::string CharacterLine(const CharacterRecord& c) {
