@@ -18,10 +18,13 @@
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
 #include "render/tile_blit.h"
+#include "screens/auto_map.h"
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/game_input.h"
+#include "screens/help_screen.h"
 #include "screens/key_command.h"
+#include "screens/options_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
@@ -140,6 +143,7 @@ GameGUI::GameGUI(int32_t character, int32_t body)
   auto* combatText = new CombatTextViewGump(this);
   combatText->MoveTo(kCombatTextLeft, kCombatTextTop);
   combatText->hidden = combatTextShown != 0 ? 0 : 1;
+  autoMap = new AutoMap(this, player);
   for (size_t i = 0; i < kArrowShapeNames.size(); ++i) arrowShapes[i] = FindShape(kArrowShapeNames[i]);
   if (gMouseDevice != nullptr) gMouseDevice->worldPointer = 1;
   reuseTime = Now();
@@ -159,6 +163,7 @@ void GameGUI::OnClose() {
     gMouseDevice->combatOffset = 0;
   }
   textView = nullptr;
+  autoMap = nullptr;
 }
 
 float GameGUI::Now() const {
@@ -286,9 +291,17 @@ void GameGUI::RunActionCommand(int32_t code) {
     case kKeyCommandChat:
       OpenChatBox();
       return;
+    case kKeyCommandHelp:
+      OpenHelp();
+      return;
+    case kKeyCommandOptions:
+      OpenOptions();
+      return;
+    case kKeyCommandAutoMap:
+      if (autoMap != nullptr) autoMap->ToggleShown();
+      return;
     default:
-      // The chat box, help, options and skill box open their own windows; the L and Z keys do
-      // nothing.
+      // The skill box opens its own window; the L and Z keys do nothing.
       return;
   }
 }
@@ -338,10 +351,14 @@ void GameGUI::ToggleTextFilter() {
   ShowBox(gSettings.textFilterState != 0 ? "Text Filter On!" : "Text Filter Off!");
 }
 
-void GameGUI::ToggleCombatText() {
-  combatTextShown = combatTextShown != 0 ? 0 : 1;
+void GameGUI::ShowCombatText(int32_t shown) {
+  combatTextShown = shown != 0 ? 1 : 0;
   gSettings.combatWindowState = combatTextShown;
   if (CombatTextViewGump* combatText = CombatTextViewGump::Current()) combatText->hidden = combatTextShown != 0 ? 0 : 1;
+}
+
+void GameGUI::ToggleCombatText() {
+  ShowCombatText(combatTextShown != 0 ? 0 : 1);
   if (textView != nullptr) textView->AppendText(combatTextShown != 0 ? "Combat Text is ON\n" : "Combat Text is OFF\n");
 }
 
@@ -668,6 +685,8 @@ void GameGUI::ShowWorld() {
   }
   // The combat text stays hidden while the player has switched it off.
   if (CombatTextViewGump* combatText = CombatTextViewGump::Current()) combatText->hidden = combatTextShown != 0 ? 0 : 1;
+  // So does the automap while the player keeps it hidden.
+  if (autoMap != nullptr) autoMap->hidden = autoMap->Shown() ? 0 : 1;
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
