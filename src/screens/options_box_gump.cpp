@@ -1,5 +1,7 @@
 #include "screens/options_box_gump.h"
 
+#include <cstdio>
+
 #include "files/chat_log.h"
 #include "files/components.h"
 #include "files/settings.h"
@@ -132,6 +134,12 @@ bool OptionsBoxGump::BoxOn(int32_t offId) const {
   return false;
 }
 
+std::string OptionsBoxGump::VolumeLabel() {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "Music Volume: %3d", gSettings.musicVolume + 1);
+  return text.data();
+}
+
 void OptionsBoxGump::OnClose() {
   if (current == this) current = nullptr;
   EndBlockingDialog(true);
@@ -211,6 +219,6 @@ void OptionsBoxGump::Draw(int32_t x, int32_t y) {
   for (size_t i = 0; i < kBoxRows; ++i) {
     DrawString(font, kRows[i].label, x + kRows[i].x + kLabelOffsetX, y + kRows[i].y + kLabelOffsetY);
   }
-  DrawFormatted(font, x + kVolumeX, y + kVolumeLabelY, "Music Volume: %3d", gSettings.musicVolume + 1);
+  DrawString(font, VolumeLabel(), x + kVolumeX, y + kVolumeLabelY);
   DrawFormatted(font, x + 85, y + Height() - 10, "Version: %s", kClientVersion);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "gui/base_gump.h"
 
@@ -44,6 +45,8 @@ public:
 
   static OptionsBoxGump* Current() { return current; }
 
+  // "Music Volume: %3d" with the stored volume plus one, as the window shows it.
+  static std::string VolumeLabel();
   // The box of an "off" button id is showing its "on" button.
   bool BoxOn(int32_t offId) const;
   ScrollBar* VolumeBar() const { return volumeBar; }
