@@ -127,6 +127,8 @@ bool AutoMap::DrawChunks(int32_t x, int32_t y, int32_t map, int32_t originX, int
         DiscardReveal(*gWorldMaps);
         return false;
       }
+      // 0 is "not learned" (chunk 0 of the first set is never drawn for it).
+      if (id == 0) continue;
       const ChunkDatabase::ChunkColours* colours = gChunkDatabase->GetChunkColours(id);
       if (colours == nullptr) continue;
       DrawTileOpaque(target, colours->data(), 0, x + kChunkSide * column - shiftX, y + kChunkSide * row - shiftY);
