@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <span>
 #include <utility>
 
 #include "server/log.h"
+#include "server/player_options.h"
 
 namespace server {
 namespace {
@@ -28,6 +30,12 @@ constexpr std::array<std::string_view, 6> kSchemaV1 = {
     "CREATE INDEX characters_by_account ON characters (account)",
     "PRAGMA user_version = 1",
 };
+
+// The schema's steps in order: step i brings the schema from version i to i + 1.
+constexpr std::array<std::span<const std::string_view>, Database::kSchemaVersion> kSchemaSteps = {{
+    kSchemaV1,
+    kPlayerOptionsSchema,
+}};
 
 }  // namespace
 
@@ -129,11 +137,15 @@ std::string Database::Open(const std::string& path) {
 }
 
 bool Database::Migrate(int from) {
-  if (from != 0) return false;
+  if (from < 0 || from >= kSchemaVersion) return false;
   Transaction transaction(*this);
-  for (std::string_view sql : kSchemaV1)
-    if (!Execute(sql)) return false;
-  Log(LogLevel::kInfo, "database: schema created at version %d", kSchemaVersion);
+  for (int step = from; step < kSchemaVersion; ++step) {
+    for (std::string_view sql : kSchemaSteps[static_cast<size_t>(step)])
+      if (!Execute(sql)) return false;
+  }
+  // The version is a constant of this program, never outside text.
+  if (!Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion))) return false;
+  Log(LogLevel::kInfo, "database: schema brought from version %d to %d", from, kSchemaVersion);
   return transaction.Commit();
 }
 

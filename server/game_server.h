@@ -14,6 +14,7 @@
 #include "server/database.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
+#include "server/player_options.h"
 #include "server/session.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
@@ -88,6 +89,8 @@ private:
   void OnPickUp(Session& session, const wire::Fields& fields);
   void OnDrop(Session& session, const wire::Fields& fields);
   void OnRevealRowRequest(Session& session, const wire::Fields& fields);
+  void OnAlignmentLock(Session& session, const wire::Fields& fields);
+  void MarkPlace(Session& session, std::string_view arguments);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
   void EnterWorld(Session& session);
@@ -116,6 +119,7 @@ private:
   const WorldData& data_;
   AccountStore accounts_;
   CharacterStore characters_;
+  PlayerOptionsStore playerOptions_;
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
