@@ -103,19 +103,24 @@ std::string RevealFileBytes(const WorldMaps& maps, std::string_view nameDigest) 
   return bytes;
 }
 
-bool SaveReveal(const WorldMaps& maps) {
+bool SaveReveal(WorldMaps& maps) {
   if (!UsableDigest(maps.revealOwner)) return false;
   const std::string bytes = RevealFileBytes(maps, maps.revealOwner);
   const std::string path = RevealFilePath(maps.revealOwner);
+  const std::string digest = bytes.substr(0, CMD5Checksum::kDigestTextLength);
+  if (!bytes.empty() && digest == maps.revealSaved) return true;
   if (bytes.empty() || !WriteWholeFile(path, bytes.data(), bytes.size())) {
     Trace("AutoMap - cannot write %s", path.c_str());
     return false;
   }
+  maps.revealSaved = digest;
   return true;
 }
 
 void DiscardReveal(WorldMaps& maps) {
   maps.ClearGrid(kRevealMap);
+  // Whatever the file holds, it is not to be trusted: it is written again.
+  maps.revealSaved.clear();
   SaveReveal(maps);
 }
 
@@ -126,6 +131,7 @@ RevealLoad LoadReveal(WorldMaps& maps, std::string_view nameDigest) {
     SaveReveal(maps);
     maps.ClearGrid(kRevealMap);
   }
+  if (maps.revealOwner != nameDigest) maps.revealSaved.clear();
   maps.revealOwner.assign(nameDigest);
   const std::string path = RevealFilePath(nameDigest);
   if (gFileManager == nullptr || gFileManager->Exists(path) == 0) return RevealLoad::kMissing;
@@ -142,5 +148,6 @@ RevealLoad LoadReveal(WorldMaps& maps, std::string_view nameDigest) {
     DiscardReveal(maps);
     return RevealLoad::kDiscarded;
   }
+  maps.revealSaved.assign(reinterpret_cast<const char*>(bytes.data()), CMD5Checksum::kDigestTextLength);
   return RevealLoad::kLoaded;
 }

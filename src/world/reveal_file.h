@@ -35,9 +35,10 @@ std::string RevealFileBytes(const WorldMaps& maps, std::string_view nameDigest);
 // grid (a grid owned by another character is saved first). A damaged file is replaced by the empty
 // grid's file.
 RevealLoad LoadReveal(WorldMaps& maps, std::string_view nameDigest);
-// Writes the owner's file (beside and renamed, so a failed write keeps the last one); false with a
-// trace line when it cannot be written, and false without one while no character owns the grid.
-bool SaveReveal(const WorldMaps& maps);
+// Writes the owner's file (beside and renamed, so a failed write keeps the last one) unless it
+// already holds this grid; false with a trace line when it cannot be written, and false without
+// one while no character owns the grid.
+bool SaveReveal(WorldMaps& maps);
 // The grid's protected copy no longer agrees with it: the grid is emptied and its file written
 // again, as for a damaged file.
 void DiscardReveal(WorldMaps& maps);

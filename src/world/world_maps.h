@@ -53,6 +53,9 @@ public:
   // The name digest of the character whose reveal file map 0's grid belongs to; empty until the
   // character is known (world entry), and then nothing is saved.
   std::string revealOwner;
+  // The digest of the grid the owner's file holds now (empty when unknown): a grid that has not
+  // changed since is not written again, however often the server ends a reveal.
+  std::string revealSaved;
 
 private:
   std::array<MapDescriptor, kMapCount> maps_;

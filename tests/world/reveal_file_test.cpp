@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,26 @@ TEST_F(RevealFileTest, AChangeToTheGridInMemoryFailsTheCheckedReadAndDiscardingW
   WorldMaps loaded;
   EXPECT_EQ(LoadReveal(loaded, digest), RevealLoad::kLoaded);
   EXPECT_TRUE(Empty(loaded));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RevealFileTest, AnUnchangedGridIsNotWrittenAgainAndAChangedOneIs) {
+  WorldMaps maps;
+  maps.revealOwner = digest;
+  Learn(maps);
+  ASSERT_TRUE(SaveReveal(maps));
+  ASSERT_TRUE(std::filesystem::remove(folder_->Path() + "/" + path));
+  // A server ending reveal after reveal costs no disc writes while nothing new was learned.
+  EXPECT_TRUE(SaveReveal(maps));
+  EXPECT_FALSE(folder_->Exists(path));
+  maps.RecordChunk(0, 1, 1, 5);
+  EXPECT_TRUE(SaveReveal(maps));
+  WorldMaps loaded;
+  EXPECT_EQ(LoadReveal(loaded, digest), RevealLoad::kLoaded);
+  EXPECT_EQ(loaded.ReadRecordedChunk(0, 1, 1), 5);
 }
 
 }  // namespace
