@@ -1,5 +1,6 @@
 #include "screens/help_screen.h"
 
+#include <algorithm>
 #include <array>
 
 #include "files/settings.h"
@@ -19,6 +20,7 @@ constexpr int32_t kTitleY = 10;
 constexpr int32_t kRuleY = 16;
 constexpr int32_t kSecondRuleY = 348;
 constexpr int32_t kBugLineY = 470;
+constexpr int32_t kKeyGap = 6;
 constexpr char kRule[] = "----------------------------------------------------------------------";  // 70
 static_assert(sizeof(kRule) == 71, "the rule is 70 dashes");
 
@@ -108,9 +110,14 @@ void HelpScreen::Draw(int32_t x, int32_t y) {
   FontHandle font = WindowFont(kTextColour);
   DrawString(font, "Morvane Help Screen", x + kKeyX, y + kTitleY);
   DrawString(font, kRule, x + kKeyX, y + kRuleY);
-  for (const HelpLine& line : HelpLines(gSettings.keyboardScheme)) {
+  const std::vector<HelpLine> lines = HelpLines(gSettings.keyboardScheme);
+  // The meanings start at their column, or past the widest key when the font is wider than the one
+  // the screen was laid out for.
+  int32_t meaningX = kMeaningX;
+  for (const HelpLine& line : lines) meaningX = std::max(meaningX, kKeyX + TextWidth(font, line.key) + kKeyGap);
+  for (const HelpLine& line : lines) {
     DrawString(font, line.key, x + kKeyX, y + line.y);
-    DrawString(font, line.meaning, x + kMeaningX, y + line.y);
+    DrawString(font, line.meaning, x + meaningX, y + line.y);
   }
   DrawString(font, kRule, x + kKeyX, y + kSecondRuleY);
   DrawFormatted(font, x + kKeyX, y + kBugLineY, "Please report bugs on the Messageboard at %s", kProductWebSite);

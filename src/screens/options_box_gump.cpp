@@ -1,6 +1,8 @@
 #include "screens/options_box_gump.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "files/chat_log.h"
 #include "files/components.h"
@@ -47,7 +49,7 @@ struct BoxRow {
   const char* label;
 };
 
-// The last two are this client's own: target protection and the combat text have keys in the
+// The last two are this client's own, below the volume bar: target protection and the combat text have keys in the
 // world (F4, F2), and a player looking for them among the options finds them here too.
 constexpr std::array<BoxRow, OptionsBoxGump::kBoxCount> kRows = {{
     {OptionsBoxGump::kMusicOffId, 10, 168, &SettingsRecord::musicOn, "Music"},
@@ -58,12 +60,42 @@ constexpr std::array<BoxRow, OptionsBoxGump::kBoxCount> kRows = {{
     {OptionsBoxGump::kReUseMessageOffId, 10, 148, &SettingsRecord::reUseMessage, "ReUse Message"},
     {OptionsBoxGump::kDrawShadowsOffId, 175, 68, &SettingsRecord::drawShadows, "Draw Shadows"},
     {OptionsBoxGump::kSnowFlakesOffId, 175, 88, &SettingsRecord::minimumSnowFlakes, "No Blizzards"},
-    {OptionsBoxGump::kTargetProtectionOffId, 175, 108, &SettingsRecord::targetProtectionState, "Target Protection"},
-    {OptionsBoxGump::kCombatTextOffId, 175, 128, &SettingsRecord::combatWindowState, "Combat Text"},
+    {OptionsBoxGump::kTargetProtectionOffId, 10, 228, &SettingsRecord::targetProtectionState, "Target Protection"},
+    {OptionsBoxGump::kCombatTextOffId, 10, 248, &SettingsRecord::combatWindowState, "Combat Text"},
     {OptionsBoxGump::kLeaveGuildId, 0, 0, nullptr, nullptr},
 }};
 // The rows that are boxes (the last entry only keeps the array's size in one place).
 constexpr size_t kBoxRows = OptionsBoxGump::kBoxCount - 1;
+constexpr int32_t kLeftColumnX = 10;
+constexpr int32_t kRowStep = 20;
+constexpr int32_t kLowestRightRow = 168;
+constexpr int32_t kLabelGap = 2;
+constexpr int32_t kVersionX = 85;
+constexpr int32_t kVersionMargin = 8;
+
+bool RowTaken(int32_t x, int32_t y, const std::vector<int32_t>& taken) {
+  if (std::find(taken.begin(), taken.end(), y) != taken.end()) return true;
+  const FontHandle font = WindowFont(kLabelColour);
+  for (size_t j = 0; j < kBoxRows; ++j) {
+    const BoxRow& left = kRows[j];
+    if (left.x != kLeftColumnX || left.y != y) continue;
+    if (left.x + kLabelOffsetX + TextWidth(font, left.label) + kLabelGap >= x) return true;
+  }
+  return false;
+}
+
+// The top of a box. The right column's boxes keep their rows unless the left label of the row
+// would run under them (a font wider than the one the window was laid out for): they then move
+// down to the first row that leaves room.
+int32_t PlacedY(size_t index, std::vector<int32_t>& rightRows) {
+  const BoxRow& row = kRows[index];
+  if (row.x == kLeftColumnX) return row.y;
+  int32_t y = row.y;
+  while (y <= kLowestRightRow && RowTaken(row.x, y, rightRows)) y += kRowStep;
+  if (y > kLowestRightRow) y = row.y;
+  rightRows.push_back(y);
+  return y;
+}
 
 PacketStream* Link() {
   return gClientServices != nullptr ? &gClientServices->Link() : nullptr;
@@ -114,10 +146,12 @@ OptionsBoxGump::OptionsBoxGump() : BaseGump(nullptr, kId, EventLeftButton | Even
 }
 
 void OptionsBoxGump::AddBoxes() {
+  std::vector<int32_t> rightRows;
   for (size_t i = 0; i < kBoxRows; ++i) {
     const BoxRow& row = kRows[i];
-    boxes[i].off = CreateShapeButton(row.x, row.y, this, row.offId, "blank_up", "ok2_down");
-    boxes[i].on = CreateShapeButton(row.x, row.y, this, row.offId + 1, "ok2_down", "blank_up");
+    const int32_t y = PlacedY(i, rightRows);
+    boxes[i].off = CreateShapeButton(row.x, y, this, row.offId, "blank_up", "ok2_down");
+    boxes[i].on = CreateShapeButton(row.x, y, this, row.offId + 1, "ok2_down", "blank_up");
     ShowBox(i, gSettings.*row.setting != 0);
   }
 }
@@ -217,8 +251,14 @@ void OptionsBoxGump::Draw(int32_t x, int32_t y) {
   if (leaveGuild != nullptr) leaveGuild->hidden = HasGuild() ? 0 : 1;
   FontHandle font = WindowFont(kLabelColour);
   for (size_t i = 0; i < kBoxRows; ++i) {
-    DrawString(font, kRows[i].label, x + kRows[i].x + kLabelOffsetX, y + kRows[i].y + kLabelOffsetY);
+    const GumpRect& box = boxes[i].off->rect;
+    DrawString(font, kRows[i].label, x + box.left + kLabelOffsetX, y + box.top + kLabelOffsetY);
   }
   DrawString(font, VolumeLabel(), x + kVolumeX, y + kVolumeLabelY);
-  DrawFormatted(font, x + 85, y + Height() - 10, "Version: %s", kClientVersion);
+  // Kept inside the window when the font is wider than the one it was laid out for.
+  std::array<char, 64> version{};
+  std::snprintf(version.data(), version.size(), "Version: %s", kClientVersion);
+  const int32_t versionX =
+      std::max(kVersionMargin, std::min(kVersionX, Width() + 1 - kVersionMargin - TextWidth(font, version.data())));
+  DrawString(font, version.data(), x + versionX, y + Height() - 10);
 }
