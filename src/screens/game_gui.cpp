@@ -222,7 +222,11 @@ void GameGUI::StepMovement() {
   if (Held(scheme ? static_cast<uint32_t>('S') : static_cast<uint32_t>(VK_DOWN))) movementBits |= kSouth;
   if (Held(scheme ? static_cast<uint32_t>('A') : static_cast<uint32_t>(VK_LEFT))) movementBits |= kWest;
   const bool active = gGuiEventDispatcher != nullptr && gGuiEventDispatcher->ActiveGump() == this;
-  if (gGameInput != nullptr && gGameInput->RightButtonHeld() && active && gMouseDevice != nullptr) {
+  // A right press on the automap switches its size; it does not walk the player there.
+  const bool onMap = autoMap != nullptr && autoMap->hidden == 0 && gMouseDevice != nullptr &&
+                     gMouseDevice->x >= autoMap->rect.left && gMouseDevice->x <= autoMap->rect.right &&
+                     gMouseDevice->y >= autoMap->rect.top && gMouseDevice->y <= autoMap->rect.bottom;
+  if (gGameInput != nullptr && gGameInput->RightButtonHeld() && active && gMouseDevice != nullptr && !onMap) {
     movementBits |= BitsOfDirection(gMouseDevice->WorldDirection());
   }
   const int32_t direction = DirectionOfBits(movementBits);

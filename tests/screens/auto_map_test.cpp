@@ -12,6 +12,9 @@
 
 #include "files/settings.h"
 #include "game_fixture.h"
+#include "gui/components.h"
+#include "gui/mouse_device.h"
+#include "net/wire_constants.h"
 #include "screens/game_gui.h"
 #include "screens/key_command.h"
 #include "world/chunk_database.h"
@@ -223,6 +226,21 @@ TEST_F(AutoMapTest, TheSmallPlaceIsDraggedAndKeptInTheSettings) {
   screen->CloseGump();
   EXPECT_EQ(gSettings.autoMapX, 380);
   EXPECT_EQ(gSettings.autoMapY, 54);
+}
+
+TEST_F(AutoMapTest, HoldingTheRightButtonOnTheMapDoesNotWalk) {
+  ShowMap();
+  Sent();
+  AutoMap& map = *screen->Map();
+  map.MoveTo(200, 100);  // dragged over the world view
+  input.rightHeld = true;
+  gMouseDevice->SetPosition(map.rect.left + 30, map.rect.top + 30);
+  screen->Step();
+  EXPECT_TRUE(OfType(Sent(), kCmdMove).empty());
+  // Beside the map the held button walks as ever.
+  gMouseDevice->SetPosition(map.rect.left - 40, map.rect.top + 30);
+  screen->Step();
+  EXPECT_EQ(OfType(Sent(), kCmdMove).size(), 1u);
 }
 
 TEST(FloorDivisionTest, RoundsTowardMinusInfinity) {
