@@ -95,9 +95,6 @@ public:
     gApp->UninstallClientComponents();
     return true;
   }
-  void SetQuitFlag() override {
-    if (gApp != nullptr) gApp->quit = 1;
-  }
 };
 AppConnectionHooks gAppConnectionHooks;
 
@@ -156,9 +153,6 @@ public:
   }
   void PlayTitleSong() override {
     if (gSettings.musicOn != 0 && gMusicManager != nullptr) gMusicManager->PlayByName("TITLE", true);
-  }
-  void Quit() override {
-    if (gApp != nullptr) gApp->quit = 1;
   }
   void InstallGameComponents() override {
     if (gApp != nullptr) gApp->InstallGameComponents();
@@ -488,6 +482,9 @@ void CMorvaneClient::InstallGameComponents() {
 }
 
 void CMorvaneClient::UninstallGameComponents() {
+  // Two labels differ from their install labels on purpose, as the trace has always read:
+  // "NameCache" without its space, and the type table's "Object Database Manager" (the pool of
+  // world objects goes with it).
   static constexpr std::array<GameComponentStep, 10> kSteps = {{
       {"NameCache", GameComponent::kNameCache},
       {"Particle Manager", GameComponent::kParticleManager},

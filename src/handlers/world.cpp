@@ -28,6 +28,7 @@
 #include "screens/application_link.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/components.h"
+#include "screens/container_gui.h"
 #include "screens/game_gui.h"
 #include "screens/launch_gump.h"
 #include "screens/text_view_gump.h"
@@ -284,6 +285,8 @@ DispatchStep PlayerPosition(PacketStream& link) {
     Objects()->SetObjectPosition(Objects()->PlayerBody(), x, y);
     Objects()->SetObjectPosition(Objects()->PlayerCharacter(), x, y);
   }
+  // Every window but the backpack's stays behind where its container stands.
+  if (Screen() != nullptr) Screen()->CloseContainersButBackpack();
   return DispatchStep::kContinue;
 }
 
@@ -400,6 +403,8 @@ void ReadWornSlot(PacketStream& link, int32_t& slot) {
   if (Objects() == nullptr || !Objects()->EnsureObject(id)) return;
   Objects()->SetObjectType(id, type);
   Objects()->SetObjectFlags(id, kObjectContained);
+  // What is worn is in no container any more.
+  ContainerGUI::RemoveFromAll(Screen(), id);
 }
 
 DispatchStep PlayerStatus(PacketStream& link) {

@@ -9,6 +9,7 @@
 #include "login_fixture_test.h"
 #include "net/wire_constants.h"
 #include "net/wire_layout.h"
+#include "screens/game_fixture.h"
 #include "screens/game_gui.h"
 #include "support/link_test_support.h"
 #include "support/wire_samples.h"
@@ -17,9 +18,6 @@
 #include "world/projectile_manager.h"
 #include "world/reveal_file.h"
 #include "world/world_maps.h"
-
-// The in-game screen's world, compiled into this suite from its one source.
-#include "screens/game_fixture.cpp"
 
 namespace {
 
@@ -62,7 +60,7 @@ protected:
     Short(place);
   }
 
-  RecordingConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
+  LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
   NameCache names;
   WorldMaps maps;
   std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();

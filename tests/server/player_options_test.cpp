@@ -122,7 +122,9 @@ TEST(PlayerOptionsMigrationTest, ADatabaseOfThePreviousVersionOpensWithItsCharac
     old.y = 654;
     ASSERT_EQ(server::CharacterStore(db).Create(old), server::CreateVerdict::kCreated);
     ASSERT_TRUE(db.Prepare("DROP TABLE player_options").Run());
-    ASSERT_TRUE(db.Prepare("PRAGMA user_version = 1").Run());
+    // The options step is the last: the version before it is one less.
+    const std::string previous = "PRAGMA user_version = " + std::to_string(server::Database::kSchemaVersion - 1);
+    ASSERT_TRUE(db.Prepare(previous).Run());
   }
   server::Database db;
   ASSERT_EQ(db.Open(path), "");
