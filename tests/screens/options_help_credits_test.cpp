@@ -11,6 +11,7 @@
 #include "files/chat_log.h"
 #include "files/components.h"
 #include "files/settings.h"
+#include "files/shape_frame.h"
 #include "game_fixture.h"
 #include "gui/button_gump.h"
 #include "gui/components.h"
@@ -20,7 +21,9 @@
 #include "gui/scroll_bar.h"
 #include "net/wire_constants.h"
 #include "platform/virtual_keys.h"
+#include "render/components.h"
 #include "render/font.h"
+#include "render/shape_manager.h"
 #include "screens/credits.h"
 #include "screens/game_gui.h"
 #include "screens/help_screen.h"
@@ -125,6 +128,60 @@ TEST_F(OptionsTest, EachBoxShowsItsSettingAndAClickSwitchesIt) {
   ClickControl(OptionsBoxGump::kCombatTextOffId);
   EXPECT_EQ(screen->combatTextShown, 1);
   EXPECT_EQ(gSettings.combatWindowState, 1);
+}
+
+struct PlaceCase {
+  int32_t id;
+  int32_t x;
+  int32_t y;
+};
+
+TEST_F(OptionsTest, WithAFontTheLayoutFitsEveryControlStandsAtItsPlace) {
+  OptionsBoxGump& options = Options();
+  const int32_t height = options.Height() + 1;
+  const int32_t width = options.Width() + 1;
+  const std::vector<PlaceCase> places = {
+      {OptionsBoxGump::kMusicOffId, 10, 168},
+      {OptionsBoxGump::kCtrlIdentifyOffId, 10, 108},
+      {OptionsBoxGump::kAlignmentLockOffId, 10, 88},
+      {OptionsBoxGump::kChatLogOffId, 10, 68},
+      {OptionsBoxGump::kKeyboardSchemeOffId, 10, 128},
+      {OptionsBoxGump::kReUseMessageOffId, 10, 148},
+      {OptionsBoxGump::kDrawShadowsOffId, 175, 68},
+      {OptionsBoxGump::kSnowFlakesOffId, 175, 88},
+      {OptionsBoxGump::kVolumeId, 60, 200},
+      {OptionsBoxGump::kCreditsId, 10, height - 50},
+      {OptionsBoxGump::kBugReportId, 75, height - 50},
+      {OptionsBoxGump::kLeaveGuildId, width - 75, height - 30},
+  };
+  for (const PlaceCase& place : places) {
+    SCOPED_TRACE(place.id);
+    const BaseGump* control = options.FindChild(place.id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->rect.left, place.x);
+    EXPECT_EQ(control->rect.top, place.y);
+    if (place.id != OptionsBoxGump::kVolumeId && place.id != OptionsBoxGump::kCreditsId &&
+        place.id != OptionsBoxGump::kBugReportId && place.id != OptionsBoxGump::kLeaveGuildId) {
+      // The pair's "on" button shares the place.
+      EXPECT_EQ(options.FindChild(place.id + 1)->rect.left, place.x);
+      EXPECT_EQ(options.FindChild(place.id + 1)->rect.top, place.y);
+    }
+  }
+}
+
+TEST_F(OptionsTest, AWideFontMovesARightBoxDownPastTheLabelThatWouldRunUnderIt) {
+  // Glyphs of 9 pixels: every left label but "ReUse Message" and "Music" then reaches past the
+  // right column's boxes.
+  std::array<std::vector<uint8_t>, kShapeGlyphCount> glyphs;
+  for (int code = 32; code <= 126; ++code) glyphs[static_cast<size_t>(code)] = SolidFrame(9, 8, 1);
+  const std::vector<uint8_t> font = EncodeGlyphSet(glyphs);
+  ASSERT_TRUE(gShapeManager->PutShape(fixture::kFontShape, "Font-yellow", font.data(), font.size()));
+  OptionsBoxGump& options = Options();
+  // Rows 68 to 128 have long labels: the two boxes take the rows of the short ones, in order.
+  EXPECT_EQ(options.FindChild(OptionsBoxGump::kDrawShadowsOffId)->rect.top, 148);
+  EXPECT_EQ(options.FindChild(OptionsBoxGump::kSnowFlakesOffId)->rect.top, 168);
+  EXPECT_EQ(options.FindChild(OptionsBoxGump::kSnowFlakesOffId + 1)->rect.top, 168);
+  EXPECT_EQ(options.FindChild(OptionsBoxGump::kSnowFlakesOffId)->rect.left, 175);
 }
 
 TEST_F(OptionsTest, MusicStopsAndStartsThroughTheMusicControl) {
