@@ -477,6 +477,18 @@ TEST_F(JourneyTest, OptionsHelpCreditsAndAnAutomapThatOutlivesTheRun) {
   // The automap and its marker; a chunk far off stands for what a reveal would have taught.
   harness.Key('M');
   ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->hidden == 0; })) << "M did not show the map";
+  // Dragged 60 pixels left and 40 up: the settings file keeps the new place.
+  const int32_t mapX = GameGUI::Current()->Map()->rect.left;
+  const int32_t mapY = GameGUI::Current()->Map()->rect.top;
+  HeadlessPlatform& platform = harness.Platform();
+  // Each step is taken in before the next, as a hand moves.
+  platform.PushMouse(kMsgMouseMove, mapX + 20, mapY + 20);
+  platform.PushMouse(kMsgLButtonDown, mapX + 20, mapY + 20, kMouseLeftHeld);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->dragging != 0; })) << "the press took no hold";
+  platform.PushMouse(kMsgMouseMove, mapX - 40, mapY - 20, kMouseLeftHeld);
+  ASSERT_TRUE(RunUntil([mapX] { return GameGUI::Current()->Map()->rect.left == mapX - 60; })) << "no drag";
+  platform.PushMouse(kMsgLButtonUp, mapX - 40, mapY - 20);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->dragging == 0; })) << "the release kept the hold";
   harness.Key('T');
   ASSERT_TRUE(RunUntil([] { return ChatBoxGump::Current() != nullptr; })) << "T did not open the chat box";
   // The chat box takes the keyboard at the screen's next input step.
@@ -497,6 +509,10 @@ TEST_F(JourneyTest, OptionsHelpCreditsAndAnAutomapThatOutlivesTheRun) {
   const std::string log = harness.Folder().ReadFile(logPath);
   EXPECT_NE(log.find("Chat Log initialized."), std::string::npos);
   EXPECT_NE(log.find("/mark"), std::string::npos) << log;
+  const std::string settings = harness.Folder().ReadFile("Morvane.ini");
+  EXPECT_NE(settings.find("AutoMapX              = \"" + std::to_string(mapX - 60) + "\""), std::string::npos)
+      << settings;
+  EXPECT_NE(settings.find("AutoMapY              = \"" + std::to_string(mapY - 40) + "\""), std::string::npos);
 
   // ---- the next run: the same character finds its map
   for (int32_t slot = 0; slot < kCharacterSlotCount; ++slot) SetCharacterSlot(slot, "", "", 0);
