@@ -62,10 +62,8 @@ constexpr std::array<BoxRow, OptionsBoxGump::kBoxCount> kRows = {{
     {OptionsBoxGump::kSnowFlakesOffId, 175, 88, &SettingsRecord::minimumSnowFlakes, "No Blizzards"},
     {OptionsBoxGump::kTargetProtectionOffId, 10, 228, &SettingsRecord::targetProtectionState, "Target Protection"},
     {OptionsBoxGump::kCombatTextOffId, 10, 248, &SettingsRecord::combatWindowState, "Combat Text"},
-    {OptionsBoxGump::kLeaveGuildId, 0, 0, nullptr, nullptr},
 }};
-// The rows that are boxes (the last entry only keeps the array's size in one place).
-constexpr size_t kBoxRows = OptionsBoxGump::kBoxCount - 1;
+constexpr size_t kBoxRows = kRows.size();
 constexpr int32_t kLeftColumnX = 10;
 constexpr int32_t kRowStep = 20;
 constexpr int32_t kLowestRightRow = 168;

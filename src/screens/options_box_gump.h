@@ -34,7 +34,7 @@ public:
   static constexpr int32_t kCombatTextOffId = 31254;
   static constexpr int32_t kVolumeMaximum = 100;
   static constexpr int32_t kVolumeLength = 136;
-  static constexpr int32_t kBoxCount = 11;
+  static constexpr size_t kBoxCount = 10;
 
   OptionsBoxGump();
 
