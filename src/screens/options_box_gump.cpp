@@ -49,8 +49,9 @@ struct BoxRow {
   const char* label;
 };
 
-// The last two are this client's own, below the volume bar: target protection and the combat text have keys in the
-// world (F4, F2), and a player looking for them among the options finds them here too.
+// The last two are this client's own, below the volume bar: target protection and the combat
+// text have keys in the world (F4, F2), and a player looking for them among the options finds
+// them here too.
 constexpr std::array<BoxRow, OptionsBoxGump::kBoxCount> kRows = {{
     {OptionsBoxGump::kMusicOffId, 10, 168, &SettingsRecord::musicOn, "Music"},
     {OptionsBoxGump::kCtrlIdentifyOffId, 10, 108, &SettingsRecord::ctrlIdentify, "Control-Click to Identify"},
