@@ -105,6 +105,12 @@ std::string RevealFileBytes(const WorldMaps& maps, std::string_view nameDigest) 
 
 bool SaveReveal(WorldMaps& maps) {
   if (!UsableDigest(maps.revealOwner)) return false;
+  // A grid changed behind the client's back is not written out as what the player saw.
+  if (!maps.ShadowMatches(kRevealMap)) {
+    Trace("AutoMap - the learned map failed its check and is discarded");
+    maps.ClearGrid(kRevealMap);
+    maps.revealSaved.clear();
+  }
   const std::string bytes = RevealFileBytes(maps, maps.revealOwner);
   const std::string path = RevealFilePath(maps.revealOwner);
   const std::string digest = bytes.substr(0, CMD5Checksum::kDigestTextLength);

@@ -174,6 +174,18 @@ TEST_F(RevealFileTest, AChangeToTheGridInMemoryFailsTheCheckedReadAndDiscardingW
 
 namespace {
 
+TEST_F(RevealFileTest, AGridChangedInMemoryIsSavedAsTheEmptyMap) {
+  WorldMaps maps;
+  maps.revealOwner = digest;
+  Learn(maps);
+  maps.GetMap(0)->chunks[300] = 9;  // not through RecordChunk: the shadow disagrees
+  ASSERT_TRUE(SaveReveal(maps));
+  EXPECT_TRUE(Empty(maps));
+  WorldMaps loaded;
+  EXPECT_EQ(LoadReveal(loaded, digest), RevealLoad::kLoaded);
+  EXPECT_TRUE(Empty(loaded));
+}
+
 TEST_F(RevealFileTest, AnUnchangedGridIsNotWrittenAgainAndAChangedOneIs) {
   WorldMaps maps;
   maps.revealOwner = digest;
