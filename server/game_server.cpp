@@ -61,6 +61,7 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       data_(data),
       accounts_(db),
       characters_(db),
+      playerOptions_(db),
       verifier_(&AccountStore::TicketMatches),
       world_(data, *this),
       items_(db, data, world_),

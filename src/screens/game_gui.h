@@ -10,6 +10,7 @@
 #include "screens/chat_history.h"
 #include "screens/player_record.h"
 
+class AutoMap;
 class TextViewGump;
 
 class GameGUI : public BaseGump {
@@ -79,6 +80,9 @@ public:
   void ResetPassState() { doubleClickHandled = false; }
 
   TextViewGump* TextView() const { return textView; }
+  AutoMap* Map() const { return autoMap; }
+  // Shows or hides the combat text view and keeps the choice in the settings.
+  void ShowCombatText(int32_t shown);
 
   int32_t characterId = 0;
   int32_t bodyId = 0;
@@ -149,6 +153,7 @@ private:
   float Now() const;
 
   TextViewGump* textView = nullptr;
+  AutoMap* autoMap = nullptr;
   bool doubleClickHandled = false;
 
   static GameGUI* current;
