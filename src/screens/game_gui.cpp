@@ -22,7 +22,9 @@
 #include "screens/combat_text_view_gump.h"
 #include "screens/game_input.h"
 #include "screens/key_command.h"
+#include "screens/purchase_item_gump.h"
 #include "screens/text_view_gump.h"
+#include "screens/token_transfer.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 #include "world/animation_system.h"
@@ -278,7 +280,11 @@ void GameGUI::RunActionCommand(int32_t code) {
       if (link != nullptr) WritePetControlRequest(*link);
       return;
     case kKeyCommandStore:
-      if (link != nullptr) WriteStoreRequest(*link);
+      if (PurchaseItemGump* store = PurchaseItemGump::Current()) {
+        store->CloseGump();
+      } else if (link != nullptr) {
+        WriteStoreRequest(*link);
+      }
       return;
     case kKeyCommandPage:
       PageGameMaster();
@@ -380,6 +386,11 @@ void GameGUI::StartTargetCursor(int32_t kind) {
     gMouseDevice->targetMode = 1;
     gMouseDevice->targetHighlight = kind == kCursorObjectInReach || kind == kCursorAnyObject ? 1 : 0;
   }
+}
+
+void GameGUI::StartTokenTransferCursor() {
+  StartTargetCursor(kCursorAnyObject);
+  tokenTransfer = true;
 }
 
 void GameGUI::DropTargetCursor() {
@@ -528,6 +539,11 @@ void GameGUI::AnswerTargetCursor(const GuiEvent& event) {
   const bool player = choosePlayer;
   const bool tokens = tokenTransfer;
   DropTargetCursor();
+  if (tokens) {
+    // The window takes the player itself; it may have closed while the cursor was out.
+    if (CTokenTransfer* transfer = CTokenTransfer::Current()) transfer->PickTransferPlayer(IsMobile(top) ? top : 0);
+    return;
+  }
   PacketStream* link = Link();
   if (link == nullptr) return;
   if (player) {
@@ -536,7 +552,6 @@ void GameGUI::AnswerTargetCursor(const GuiEvent& event) {
     }
     return;
   }
-  if (tokens) return;  // the token transfer window takes the player itself
   int32_t x = 0;
   int32_t y = 0;
   if (onCell) WorldTileAt(column, row, x, y);
