@@ -127,8 +127,9 @@ void ProductList::TellParent() {
 
 void ProductList::OnLeftButton(const GuiEvent& event) {
   if (event.pressed == 0) return;
-  const int32_t offset = event.y - rect.top;
-  if (offset < 0 || event.x - rect.left >= scrollBar->rect.left) return;
+  // Mouse events arrive in screen pixels.
+  const int32_t offset = event.y - ScreenY();
+  if (offset < 0 || event.x - ScreenX() >= scrollBar->rect.left) return;
   PressRow(firstRow + offset / kRowHeight);
 }
 

@@ -174,6 +174,11 @@ void CTokenTransfer::Draw(int32_t x, int32_t y) {
   if (trust >= 0) DrawTrust(x + kLabelLeft, y + kTrustTop);
 }
 
+int32_t CTokenTransfer::StarCount(int32_t trustValue) {
+  // A trust of millions would be millions of glyphs a frame: the stars stop at the window's room.
+  return std::clamp(trustValue, 0, kMaxStars);
+}
+
 void CTokenTransfer::DrawTrust(int32_t x, int32_t y) const {
   FontHandle font = WindowFont(kTrustLabelColour);
   DrawString(font, "Trust Level:", x, y);
@@ -184,8 +189,7 @@ void CTokenTransfer::DrawTrust(int32_t x, int32_t y) const {
     return;
   }
   font.colour = trust <= 2 ? kFewStarsColour : (trust == 3 ? kThreeStarsColour : kManyStarsColour);
-  // A trust of millions would mean millions of glyphs a frame: the stars stop at the window's room.
-  const int32_t stars = std::min(trust, kMaxStars);
+  const int32_t stars = StarCount(trust);
   std::array<char, kMaxStars + 1> text{};
   std::fill_n(text.begin(), stars, '*');
   DrawString(font, text.data(), left, y);

@@ -31,6 +31,8 @@ public:
   void Draw(int32_t x, int32_t y) override;
 
   static CTokenTransfer* Current() { return current; }
+  // The stars drawn for a trust value: one per point, at most kMaxStars.
+  static int32_t StarCount(int32_t trust);
   // The player chosen with the target cursor.
   void PickTransferPlayer(int32_t id);
   // The OK link's checks, then the transfer.
