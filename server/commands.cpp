@@ -107,6 +107,11 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  if (StoreModule::Handles(fields.type)) {
+    const std::string reason = store_.OnCommand(session, fields);
+    if (!reason.empty()) Drop(session, reason);
+    return;
+  }
   void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
   switch (fields.type) {
     case kCmdMove:

@@ -3,15 +3,18 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "server/log.h"
+#include "server/store_ledger.h"
 
 namespace server {
 namespace {
 
-// Each step brings the schema from version i to i + 1; a new version appends its statements.
-constexpr std::array<std::string_view, 6> kSchemaV1 = {
+// The first schema: accounts, characters and their skills.
+constexpr std::array<std::string_view, 5> kSchemaV1 = {
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value BLOB NOT NULL)",
     // name: the closed account's name, or "~" and the keyed digest of an open account's ticket.
     // secret: the salted slow hash of a closed account's ticket; empty for open accounts.
@@ -26,8 +29,16 @@ constexpr std::array<std::string_view, 6> kSchemaV1 = {
     "NOT NULL, level INTEGER NOT NULL, value INTEGER NOT NULL, experience INTEGER NOT NULL, PRIMARY KEY "
     "(character, skill))",
     "CREATE INDEX characters_by_account ON characters (account)",
-    "PRAGMA user_version = 1",
 };
+
+// The schema steps in order: step i brings a database from version i to i + 1, in one
+// transaction with the new version number. A feature module adds its step at the end.
+std::vector<std::span<const std::string_view>> SchemaSteps() {
+  return {
+      kSchemaV1,
+      StoreSchemaStep(),
+  };
+}
 
 }  // namespace
 
@@ -129,12 +140,19 @@ std::string Database::Open(const std::string& path) {
 }
 
 bool Database::Migrate(int from) {
-  if (from != 0) return false;
-  Transaction transaction(*this);
-  for (std::string_view sql : kSchemaV1)
-    if (!Execute(sql)) return false;
-  Log(LogLevel::kInfo, "database: schema created at version %d", kSchemaVersion);
-  return transaction.Commit();
+  const std::vector<std::span<const std::string_view>> steps = SchemaSteps();
+  if (from < 0 || static_cast<size_t>(kSchemaVersion) != steps.size()) return false;
+  // Each step commits on its own, so a failed later step leaves a database at a version this
+  // server still opens and migrates again.
+  for (int version = from; version < kSchemaVersion; ++version) {
+    Transaction transaction(*this);
+    for (std::string_view sql : steps[static_cast<size_t>(version)])
+      if (!Execute(sql)) return false;
+    // The version is a number of our own, never outside input.
+    if (!Execute("PRAGMA user_version = " + std::to_string(version + 1)) || !transaction.Commit()) return false;
+    Log(LogLevel::kInfo, "database: schema brought to version %d", version + 1);
+  }
+  return true;
 }
 
 int Database::SchemaVersion() const {

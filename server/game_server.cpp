@@ -43,7 +43,8 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       accounts_(db),
       characters_(db),
       verifier_(&AccountStore::TicketMatches),
-      world_(data, *this) {
+      world_(data, *this),
+      store_(db, world_, sessions_, CatalogueFor(data)) {
   world_.SpawnCreatures();
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);

@@ -15,6 +15,7 @@
 #include "server/login_verifier.h"
 #include "server/options.h"
 #include "server/session.h"
+#include "server/store.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
 #include "server/world_data.h"
@@ -47,6 +48,7 @@ public:
   size_t LoginsBeingChecked() const { return checking_.size(); }
   const World& GetWorld() const { return world_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
 
@@ -133,6 +135,7 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  StoreModule store_;
 };
 
 }  // namespace server

@@ -50,6 +50,8 @@ struct Session {
   // Set by the "/burden" chat command: every step is refused with the over-burdened notice.
   bool overBurdened = false;
   int strikes = 0;  // blows dealt, for the combat lines' values
+  // The token balance the client was last told (-1: the one of the login's server information).
+  int32_t storeBalanceTold = -1;
   // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.
   std::string guild;
 };

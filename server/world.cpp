@@ -244,6 +244,11 @@ const Mobile* World::Find(uint32_t id) const {
   return const_cast<World*>(this)->FindMutable(id);
 }
 
+void World::RenamePlayer(uint32_t body, const std::string& name) {
+  auto found = players_.find(body);
+  if (found != players_.end()) found->second.name = name;
+}
+
 Mobile* World::FindMutable(uint32_t id) {
   if (id >= kFirstCreatureId) {
     size_t index = id - kFirstCreatureId;
