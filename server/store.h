@@ -50,6 +50,8 @@ public:
 
   StoreLedger& Ledger() { return ledger_; }
   const StoreCatalogue& Catalogue() const { return catalogue_; }
+  // Another catalogue in place of the data set's (tests, whose worlds have no type table).
+  void ReplaceCatalogue(StoreCatalogue catalogue) { catalogue_ = std::move(catalogue); }
 
   // Seconds since 1970; tests put their own clock here.
   std::function<int64_t()> clock;
