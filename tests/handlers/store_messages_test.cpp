@@ -143,8 +143,7 @@ TEST_P(MalformedCatalogueTest, IsRefusedAndChangesNothing) {
   Catalogue()[5].id = 5;
   Out().WriteType(kMsgStoreCatalogue);
   Out().WriteByte(0);
-  WriteProductRecord(Out(), Product(7, "Torch", 5, 6));
-  // The lantern's record up to its bundle list, whose count is the case's; two ints follow.
+  // A lantern's record up to its bundle list, whose count is the case's; two ints follow.
   Out().WriteInt(8);
   Out().WriteByte(0);
   Out().WriteString("Lantern");

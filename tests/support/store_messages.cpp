@@ -2,59 +2,33 @@
 
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
-
-namespace {
-
-void Int(PacketStream& link, int32_t value) {
-  link.WriteInt(static_cast<uint32_t>(value));
-}
-
-void IdList(PacketStream& link, const std::vector<int32_t>& ids) {
-  Int(link, static_cast<int32_t>(ids.size()));
-  for (int32_t id : ids) Int(link, id);
-}
-
-}  // namespace
-
-void WriteProductRecord(PacketStream& link, const ProductSpec& product) {
-  Int(link, product.id);
-  link.WriteByte(product.kind);
-  link.WriteString(product.name);
-  link.WriteString(product.description);
-  Int(link, product.price);
-  Int(link, product.maximum);
-  link.WriteByte(product.usable);
-  Int(link, product.category);
-  Int(link, product.owned);
-  Int(link, product.seconds);
-  Int(link, product.value6);
-  link.WriteByte(product.recurringAllowed);
-  Int(link, product.icon);
-  IdList(link, product.bundle);
-  IdList(link, product.required);
-}
+#include "net/wire_layout.h"
 
 void WriteStoreCatalogue(PacketStream& link, uint8_t enabled, const std::vector<ProductSpec>& products) {
-  link.WriteType(kMsgStoreCatalogue);
-  link.WriteByte(enabled);
-  for (const ProductSpec& product : products) WriteProductRecord(link, product);
-  Int(link, 0);
+  std::vector<wire::Arg> values = {enabled};
+  for (const ProductSpec& p : products) {
+    values.insert(values.end(), {wire::Arg(p.id), wire::Arg(p.kind), wire::Arg(p.name), wire::Arg(p.description),
+                                 wire::Arg(p.price), wire::Arg(p.maximum), wire::Arg(p.usable), wire::Arg(p.category),
+                                 wire::Arg(p.owned), wire::Arg(p.seconds), wire::Arg(p.value6),
+                                 wire::Arg(p.recurringAllowed), wire::Arg(p.icon)});
+    values.emplace_back(static_cast<int32_t>(p.bundle.size()));
+    for (int32_t id : p.bundle) values.emplace_back(id);
+    values.emplace_back(static_cast<int32_t>(p.required.size()));
+    for (int32_t id : p.required) values.emplace_back(id);
+  }
+  values.emplace_back(0);
+  wire::WriteMessage(link, kMsgStoreCatalogue, values);
 }
 
 void WritePurchaseResult(PacketStream& link, uint8_t kind, int32_t balance, int32_t product, int32_t owned,
                          int32_t recurring, int32_t seconds) {
-  link.WriteType(kMsgPurchaseResult);
-  link.WriteByte(kind);
-  Int(link, balance);
-  Int(link, product);
-  if (product == 0) return;
-  Int(link, owned);
-  Int(link, recurring);
-  Int(link, seconds);
+  if (product == 0) {
+    wire::WriteMessage(link, kMsgPurchaseResult, {kind, balance, product});
+  } else {
+    wire::WriteMessage(link, kMsgPurchaseResult, {kind, balance, product, owned, recurring, seconds});
+  }
 }
 
 void WriteTokenBalance(PacketStream& link, uint8_t kind, int32_t balance) {
-  link.WriteType(kMsgTokenBalance);
-  link.WriteByte(kind);
-  Int(link, balance);
+  wire::WriteMessage(link, kMsgTokenBalance, {kind, balance});
 }

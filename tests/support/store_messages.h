@@ -1,6 +1,6 @@
 #pragma once
-// The store's server messages as a scripted server writes them: the product catalogue (40), the
-// purchase result (41) and the token balance (46), field by field.
+// The store's server messages as a scripted server writes them, through the wire layout table:
+// the product catalogue (40), the purchase result (41) and the token balance (46).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,8 +25,6 @@ struct ProductSpec {
   int32_t value6 = 0;
 };
 
-// One product record without the closing id 0.
-void WriteProductRecord(PacketStream& link, const ProductSpec& product);
 // The whole message: the enabled byte, the records, the id 0.
 void WriteStoreCatalogue(PacketStream& link, uint8_t enabled, const std::vector<ProductSpec>& products);
 // The product's three ints follow only when the product is not 0.
