@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "gui/ep_scroll_bar.h"
 #include "gui/gui_font.h"
@@ -19,9 +20,10 @@ constexpr int32_t kPriceLeft = 138;
 constexpr int32_t kOwnedLeft = 172;
 constexpr int32_t kExpiryLeft = 192;
 constexpr int32_t kTextTop = 4;
+constexpr int32_t kColumnGap = 4;
 constexpr int32_t kIconTop = 1;
 constexpr int kTextColour = 24;
-constexpr uint8_t kSelectionColour = 12;
+constexpr uint8_t kSelectionColour = 70;
 constexpr size_t kExpiryTextSize = 48;
 
 char Lower(char c) {
@@ -38,6 +40,14 @@ int CompareNames(const std::string& a, const std::string& b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+// The name cut to the width, with ".." where it was cut, so it never runs into the cost.
+std::string FittedName(const FontHandle& font, const std::string& name, int32_t width) {
+  if (TextWidth(font, name) <= width) return name;
+  std::string cut = name;
+  while (!cut.empty() && TextWidth(font, cut + "..") > width) cut.pop_back();
+  return cut + "..";
 }
 
 }  // namespace
@@ -104,6 +114,8 @@ void ProductList::Rebuild(const ProductCatalogue& catalogue) {
   firstRow = std::min(firstRow, most);
   SetScrollRange(scrollBar, most, false);
   SetScrollPosition(scrollBar, firstRow);
+  // The bar shows only when there is something to scroll, leaving the expiry column its room.
+  scrollBar->hidden = most == 0 ? 1 : 0;
 }
 
 int32_t ProductList::ProductAt(int32_t row) const {
@@ -149,12 +161,12 @@ void ProductList::Draw(int32_t x, int32_t y) {
 
 void ProductList::DrawRow(const StoreProduct& product, int32_t row, int32_t x, int32_t y) {
   const int32_t top = y + (row - firstRow) * kRowHeight;
-  if (row == selectedRow) FillRect(kSelectionColour, x, top, x + scrollBar->rect.left - 1, top + kRowHeight - 1);
+  if (row == selectedRow) FrameRect(kSelectionColour, x, top, x + scrollBar->rect.left - 2, top + kRowHeight - 1);
   Image& icon = *icons[static_cast<size_t>(row - firstRow)];
   if (icon.type != product.iconType) icon.SetType(product.iconType);
   icon.Draw(x + kIconLeft, top + kIconTop);
   FontHandle font = WindowFont(kTextColour);
-  DrawString(font, product.name, x + kNameLeft, top + kTextTop);
+  DrawString(font, FittedName(font, product.name, kPriceLeft - kNameLeft - kColumnGap), x + kNameLeft, top + kTextTop);
   if (product.price > 0) DrawFormatted(font, x + kPriceLeft, top + kTextTop, "%i", product.price);
   if (product.owned > 0) DrawFormatted(font, x + kOwnedLeft, top + kTextTop, "%i", product.owned);
   if (product.expires || (product.category == StoreProduct::kSubscriptionCategory && product.price == 0)) {

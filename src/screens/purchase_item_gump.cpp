@@ -33,13 +33,15 @@ constexpr int32_t kFallbackHeight = 400;
 constexpr int32_t kTitleLeft = 12;
 constexpr int32_t kTitleTop = 10;
 constexpr int32_t kBalanceRight = 274;
-constexpr int32_t kTabTop = 30;
+constexpr int32_t kTabTop = 27;
+constexpr int32_t kTabRowHeight = 13;
 constexpr int32_t kTabGap = 9;
-constexpr int32_t kColumnTop = 48;
+constexpr int32_t kColumnTop = 53;
 constexpr int32_t kDetailsTop = 264;
 constexpr int32_t kDetailsBottom = 345;
 constexpr int32_t kActionTop = 356;
 constexpr int32_t kWebTop = 376;
+constexpr int32_t kActionGap = 14;
 constexpr int kTitleColour = 24;
 constexpr int kDetailColour = 24;
 constexpr int kDetailLabelColour = 70;
@@ -147,26 +149,33 @@ PurchaseItemGump::PurchaseItemGump(BaseGump* parentGump) : BaseGump(parentGump, 
   const uint8_t* frame = gShapeManager != nullptr ? gShapeManager->ImageFrame(background) : nullptr;
   rect = GumpRect{0, 0, (frame != nullptr ? FrameWidth(frame) : kFallbackWidth) - 1,
                   (frame != nullptr ? FrameHeight(frame) : kFallbackHeight) - 1};
+  // The tabs run along the top and go on in a second row where the list's width ends.
   int32_t tabX = kTitleLeft;
+  int32_t tabY = kTabTop;
   for (int32_t i = 0; i < kTabCount; ++i) {
-    tabs[static_cast<size_t>(i)] =
-        CreateHyperLink(tabX, kTabTop, this, kFirstTabId + i, kTabs[static_cast<size_t>(i)], kTabColour, kTabHighlight);
-    tabX += tabs[static_cast<size_t>(i)]->Width() + kTabGap;
+    HyperLinkButton* tab =
+        CreateHyperLink(tabX, tabY, this, kFirstTabId + i, kTabs[static_cast<size_t>(i)], kTabColour, kTabHighlight);
+    if (tab->rect.right > kListLeft + ProductList::kWidth) {
+      tabX = kTitleLeft;
+      tabY += kTabRowHeight;
+      tab->MoveTo(tabX, tabY);
+    }
+    tabX = tab->rect.right + kTabGap;
+    tabs[static_cast<size_t>(i)] = tab;
   }
   for (int32_t i = 0; i < kColumnCount; ++i) {
     const LinkPlace& place = kColumns[static_cast<size_t>(i)];
     columns[static_cast<size_t>(i)] = CreateHyperLink(kListLeft + place.x, kColumnTop, this, kFirstColumnId + i,
                                                       place.label, kTabColour, kTabHighlight);
   }
-  buy = CreateHyperLink(kTitleLeft, kActionTop, this, kBuyId, "BUY", kActionColour, kActionHighlight);
-  use = CreateHyperLink(buy->rect.right + 16, kActionTop, this, kUseId, "USE", kActionColour, kActionHighlight);
-  const int32_t recurringX = use->rect.right + 16;
+  // Placed when a product is selected (ShowActionLinks).
+  buy = CreateHyperLink(0, kActionTop, this, kBuyId, "BUY", kActionColour, kActionHighlight);
+  use = CreateHyperLink(0, kActionTop, this, kUseId, "USE", kActionColour, kActionHighlight);
   addRecurring =
-      CreateHyperLink(recurringX, kActionTop, this, kAddRecurringId, "Add Recurring", kActionColour, kActionHighlight);
-  removeRecurring = CreateHyperLink(recurringX, kActionTop, this, kRemoveRecurringId, "Remove Recurring", kActionColour,
-                                    kActionHighlight);
-  details = CreateHyperLink(removeRecurring->rect.right + 16, kActionTop, this, kDetailsId, "DETAILS", kActionColour,
-                            kActionHighlight);
+      CreateHyperLink(0, kActionTop, this, kAddRecurringId, "Add Recurring", kActionColour, kActionHighlight);
+  removeRecurring =
+      CreateHyperLink(0, kActionTop, this, kRemoveRecurringId, "Remove Recurring", kActionColour, kActionHighlight);
+  details = CreateHyperLink(0, kActionTop, this, kDetailsId, "DETAILS", kActionColour, kActionHighlight);
   auto* buyTokens =
       CreateHyperLink(kTitleLeft, kWebTop, this, kBuyTokensId, "Buy Tokens", kActionColour, kActionHighlight);
   // Nothing else leads to the token transfer, so the store offers it beside "Buy Tokens".
@@ -197,7 +206,14 @@ void PurchaseItemGump::RebuildList() {
 
 void PurchaseItemGump::ShowActionLinks() {
   const StoreProduct* product = Selected();
-  auto show = [](HyperLinkButton* link, bool shown) { link->hidden = shown ? 0 : 1; };
+  // The links that apply stand side by side from the left, so none runs off the window.
+  int32_t x = kTitleLeft;
+  auto show = [&x](HyperLinkButton* link, bool shown) {
+    link->hidden = shown ? 0 : 1;
+    if (!shown) return;
+    link->MoveTo(x, kActionTop);
+    x = link->rect.right + kActionGap;
+  };
   show(buy, product != nullptr && product->price > 0);
   show(use, product != nullptr && product->usable != 0 && product->owned > 0);
   show(addRecurring, product != nullptr && product->recurringAllowed != 0 && product->recurring == 0);

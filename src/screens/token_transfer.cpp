@@ -26,8 +26,9 @@ namespace {
 
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 130;
-constexpr int32_t kScreenLeft = 200;
-constexpr int32_t kScreenTop = 160;
+// Over the world view, beside the store window rather than under it.
+constexpr int32_t kScreenLeft = 40;
+constexpr int32_t kScreenTop = 150;
 constexpr int32_t kLabelLeft = 10;
 constexpr int32_t kBoxLeft = 76;
 constexpr int32_t kTitleTop = 6;
@@ -36,7 +37,6 @@ constexpr int32_t kTokensTop = 48;
 constexpr int32_t kAmountTop = 68;
 constexpr int32_t kTrustTop = 88;
 constexpr int32_t kButtonTop = 106;
-constexpr uint8_t kFaceColour = 16;
 constexpr uint8_t kLinkColour = 70, kLinkHighlight = 24;
 constexpr int kTextColour = 24;
 constexpr int kTitleColour = 72;
@@ -163,7 +163,7 @@ void CTokenTransfer::Confirm() {
 }
 
 void CTokenTransfer::Draw(int32_t x, int32_t y) {
-  DrawBevel(x, y, kFaceColour, false);
+  DrawBoxFrame(frame, x, y, Width(), Height());
   FontHandle font = WindowFont(kTitleColour);
   DrawString(font, "Transfer Tokens", x + kLabelLeft, y + kTitleTop);
   font.colour = kTextColour;

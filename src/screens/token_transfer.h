@@ -4,6 +4,7 @@
 // OK checks both against the balance and sends the transfer. At most one exists (Current()).
 #include <cstdint>
 
+#include "gui/box_gump.h"
 #include "gui/panel_gump.h"
 
 class EditBoxGump;
@@ -51,6 +52,7 @@ private:
   EditBoxGump* nameBox = nullptr;
   EditBoxGump* amountBox = nullptr;
   ShapeButton* ok = nullptr;
+  BoxImages frame;
 
   static CTokenTransfer* current;
 };

@@ -7,6 +7,7 @@
 #include "game_fixture.h"
 #include "gui/components.h"
 #include "gui/edit_box_gump.h"
+#include "gui/ep_scroll_bar.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/message_box_gump.h"
 #include "gui/shape_button.h"
@@ -180,6 +181,24 @@ TEST_F(StoreWindowTest, APressSelectsARowAndASecondPressClearsItWithTheDetailsLi
   ClickAt(rowX, rowY);
   EXPECT_EQ(store->List()->SelectedRow(), -1);
   EXPECT_FALSE(Shown(PurchaseItemGump::kDetailsId));
+}
+
+TEST_F(StoreWindowTest, TheScrollBarShowsOnlyForALongListAndMovesItsFirstRow) {
+  for (int32_t id = 1; id <= 14; ++id) Add(Product(id, "Thing", id, 6));
+  Add(Product(20, "Month", 1, 1));
+  Open();
+  EPScrollBar* bar = store->List()->ScrollBar();
+  EXPECT_EQ(bar->hidden, 0);
+  EXPECT_EQ(bar->maximum, 15 - ProductList::kVisibleRows);
+  SetScrollPosition(bar, 3);
+  EXPECT_EQ(store->List()->FirstRow(), 3);
+  // The press lands on the first visible row, which is row 3 now.
+  ClickAt(PurchaseItemGump::kLeft + PurchaseItemGump::kListLeft + 40,
+          PurchaseItemGump::kTop + PurchaseItemGump::kListTop + 5);
+  EXPECT_EQ(store->List()->SelectedRow(), 3);
+  Choose(store, PurchaseItemGump::kFirstTabId + 1);  // Subscriptions: one row, nothing to scroll
+  EXPECT_EQ(store->List()->FirstRow(), 0);
+  EXPECT_EQ(bar->hidden, 1);
 }
 
 TEST_F(StoreWindowTest, BuyingChecksTheBalanceTheMaximumAndAPurchaseInProgress) {
