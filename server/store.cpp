@@ -159,6 +159,11 @@ void StoreModule::TellBalance(Session& session, int32_t balance, uint8_t kind) {
 
 void StoreModule::OpenStore(Session& session) {
   const int64_t account = session.account->id;
+  for (int32_t product : ledger_.RenewRecurring(account, clock())) {
+    const StoreOffer* offer = catalogue_.Find(product);
+    Say(session,
+        "@45" + (offer != nullptr ? offer->name : std::string("A product")) + " was renewed from your tokens.");
+  }
   const int32_t balance = ledger_.Balance(account);
   const int32_t told = session.storeBalanceTold >= 0 ? session.storeBalanceTold : session.account->tokens;
   if (balance != told) TellBalance(session, balance, balance > told ? kBalanceAdded : kBalanceChanged);

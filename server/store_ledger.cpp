@@ -184,9 +184,34 @@ StoreVerdict StoreLedger::SetRecurring(int64_t account, int32_t product, bool re
   if (offer == nullptr) return StoreVerdict::kUnknownProduct;
   if (!offer->recurringAllowed) return StoreVerdict::kNotRecurring;
   Holding holding = HoldingOf(account, product, now);
-  if (holding.count < 1) return StoreVerdict::kNotHeld;
+  // Stopping is allowed on a product that has run out too, so it is not renewed later.
+  if (holding.count < 1 && (recurring || holding.recurring == 0)) return StoreVerdict::kNotHeld;
   holding.recurring = recurring ? 1 : 0;
   return Store(account, product, holding) ? StoreVerdict::kDone : StoreVerdict::kFailed;
+}
+
+std::vector<int32_t> StoreLedger::RenewRecurring(int64_t account, int64_t now) {
+  std::vector<int32_t> renewed;
+  holdings_.Reset();
+  holdings_.Bind(1, account);
+  std::vector<std::pair<int32_t, Holding>> due;
+  while (holdings_.Step()) {
+    Holding holding{static_cast<int32_t>(holdings_.Int(1)), holdings_.Int(2), static_cast<int32_t>(holdings_.Int(3))};
+    if (holding.recurring != 0 && RunOut(holding, now))
+      due.emplace_back(static_cast<int32_t>(holdings_.Int(0)), holding);
+  }
+  holdings_.Reset();
+  for (const auto& [product, holding] : due) {
+    const StoreOffer* offer = catalogue_.Find(product);
+    if (offer == nullptr || offer->duration == 0 || offer->price > Balance(account)) continue;
+    Transaction transaction(db_);
+    Holding next = holding;
+    next.count = 1;
+    next.expires = now + offer->duration;
+    if (transaction.Ok() && Spend(account, offer->price) && Store(account, product, next) && transaction.Commit())
+      renewed.push_back(product);
+  }
+  return renewed;
 }
 
 StoreVerdict StoreLedger::Rename(int64_t account, int64_t character, std::string_view name, int64_t now) {

@@ -96,6 +96,9 @@ public:
 
   StoreVerdict Purchase(int64_t account, int32_t product, int64_t now);
   StoreVerdict SetRecurring(int64_t account, int32_t product, bool recurring, int64_t now);
+  // Every recurring timed product that has run out is bought again from the balance, while the
+  // balance lasts; the ids renewed.
+  std::vector<int32_t> RenewRecurring(int64_t account, int64_t now);
   // One rename product used on the character: the name must be a new character's name and free.
   StoreVerdict Rename(int64_t account, int64_t character, std::string_view name, int64_t now);
   // One item product used: its items go into the character's backpack in the same transaction.

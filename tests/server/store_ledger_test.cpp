@@ -140,6 +140,24 @@ TEST_F(StoreLedgerTest, ATimedProductIsExtendedAndRunsOut) {
   EXPECT_EQ(ledger->SetRecurring(bob, 1, true, kNow), StoreVerdict::kNotHeld);
 }
 
+TEST_F(StoreLedgerTest, ARecurringProductThatRanOutIsRenewedWhileTheBalanceLasts) {
+  const int32_t month = 30 * 86400;
+  ASSERT_TRUE(ledger->ChangeTokens(ann, 250));
+  ASSERT_EQ(ledger->Purchase(ann, 1, kNow), StoreVerdict::kDone);
+  EXPECT_TRUE(ledger->RenewRecurring(ann, kNow + month).empty());  // not recurring
+  ASSERT_EQ(ledger->SetRecurring(ann, 1, true, kNow), StoreVerdict::kDone);
+  EXPECT_TRUE(ledger->RenewRecurring(ann, kNow + 10).empty());  // still running
+  EXPECT_EQ(ledger->RenewRecurring(ann, kNow + month), std::vector<int32_t>{1});
+  EXPECT_EQ(ledger->Balance(ann), 50);
+  EXPECT_EQ(ledger->HoldingOf(ann, 1, kNow + month).expires, kNow + 2 * month);
+  // The next month finds too few tokens: the product runs out and stays recurring.
+  EXPECT_TRUE(ledger->RenewRecurring(ann, kNow + 2 * month).empty());
+  EXPECT_EQ(ledger->HoldingOf(ann, 1, kNow + 2 * month).count, 0);
+  EXPECT_EQ(ledger->Balance(ann), 50);
+  EXPECT_EQ(ledger->SetRecurring(ann, 1, false, kNow + 2 * month), StoreVerdict::kDone);
+  EXPECT_EQ(ledger->SetRecurring(ann, 1, true, kNow + 2 * month), StoreVerdict::kNotHeld);
+}
+
 TEST_F(StoreLedgerTest, ARenameKeepsTheCreationRulesAndASecondToATakenNameIsRefused) {
   ASSERT_TRUE(ledger->ChangeTokens(ann, 300));
   EXPECT_EQ(ledger->Rename(ann, annRow, "Annabel", kNow), StoreVerdict::kNotHeld);
