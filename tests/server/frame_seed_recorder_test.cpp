@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "datagen/data_set.h"
@@ -225,6 +226,26 @@ TEST_F(FrameSeedRecorder, DISABLED_RecordFrameSeeds) {
   Send(ann);
   Advance(3);
   Keep("chat_names_questions", ann.TakeSection());
+
+  // The store: tokens granted, the catalogue and the window, a purchase, a refusal, details, a
+  // rename and a transfer to Bob; the store's clock is fixed so the expiry seconds repeat.
+  server_->Store().clock = [] { return int64_t{1800000000}; };
+  std::optional<int64_t> account = server_->Store().Ledger().AccountNamed("Ann");
+  ASSERT_TRUE(account);
+  ASSERT_TRUE(server_->Store().Ledger().ChangeTokens(*account, 500));
+  WriteStoreRequest(ann.Link());
+  Send(ann);
+  WriteStorePurchase(ann.Link(), 1);
+  WriteStorePurchase(ann.Link(), 2011);
+  WriteStorePurchase(ann.Link(), 2);
+  WriteStoreRecurring(ann.Link(), 1, true);
+  WriteStoreUse(ann.Link(), 10, 1, "");
+  Send(ann);
+  WriteStoreUse(ann.Link(), 2011, 0, "Annora");
+  WriteTokenTransfer(ann.Link(), "Bob", 50);
+  Send(ann);
+  Advance(1);
+  Keep("store_purchase_transfer", ann.TakeSection());
 
   ASSERT_LT(ann.received.size(), kMaxSeedBytes);
   Keep("whole_session", ann.received);
