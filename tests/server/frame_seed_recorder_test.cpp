@@ -244,7 +244,7 @@ TEST_F(FrameSeedRecorder, DISABLED_RecordFrameSeeds) {
   WriteStoreUse(ann.Link(), 2011, 0, "Annora");
   WriteTokenTransfer(ann.Link(), "Bob", 50);
   Send(ann);
-  Advance(1);
+  Advance(3);
   Keep("store_purchase_transfer", ann.TakeSection());
 
   ASSERT_LT(ann.received.size(), kMaxSeedBytes);
