@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/items.h"
 #include "server/log.h"
 #include "server/store_ledger.h"
 
@@ -36,6 +37,7 @@ constexpr std::array<std::string_view, 5> kSchemaV1 = {
 std::vector<std::span<const std::string_view>> SchemaSteps() {
   return {
       kSchemaV1,
+      ItemsSchemaStep(),
       StoreSchemaStep(),
   };
 }

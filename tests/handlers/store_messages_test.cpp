@@ -55,7 +55,7 @@ protected:
   // The newest line of the text view.
   std::string LastLine() { return GameGUI::Current()->TextView()->Line(0); }
 
-  RecordingConnectionHooks hooks;
+  LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
 };
 
 ProductSpec Product(int32_t id, const char* name, int32_t price, int32_t category) {

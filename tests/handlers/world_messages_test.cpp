@@ -9,6 +9,7 @@
 #include "login_fixture_test.h"
 #include "net/wire_constants.h"
 #include "net/wire_layout.h"
+#include "screens/game_fixture.h"
 #include "screens/game_gui.h"
 #include "support/link_test_support.h"
 #include "support/wire_samples.h"
@@ -16,9 +17,6 @@
 #include "world/name_cache.h"
 #include "world/projectile_manager.h"
 #include "world/world_maps.h"
-
-// The in-game screen's world, compiled into this suite from its one source.
-#include "screens/game_fixture.cpp"
 
 namespace {
 
@@ -61,7 +59,7 @@ protected:
     Short(place);
   }
 
-  RecordingConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
+  LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
   NameCache names;
   WorldMaps maps;
   std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();

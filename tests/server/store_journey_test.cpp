@@ -148,6 +148,29 @@ TEST_F(StoreJourneyTest, TokensBuyUseRenameAndTransferAndTheBalanceOutlivesARest
   EXPECT_EQ(again.Last(kMsgCharacterList)->texts[0], "Annabel");
 }
 
+// With the server's own items: the potions of a use are a new item in the backpack, shown in its
+// window and kept in the items' table.
+TEST_F(StoreJourneyTest, AUsedItemProductArrivesInTheBackpack) {
+  harness.Restart();  // the server's own item grants again, in place of the test's list
+  harness.Server().Store().ReplaceCatalogue(server::StoreCatalogue::Standard(
+      [](std::string_view name) { return name == "healing potion" ? kTestScroll : -1; }));
+  TestPlayer cara(harness);
+  ASSERT_TRUE(cara.EnterAsNew("cara-ticket", "Cara"));
+  Grant("Cara", 100);
+  WriteStorePurchase(cara.Link(), 10);
+  ASSERT_EQ(AwaitResult(cara)[0], 2);
+  WriteStoreUse(cara.Link(), 10, 0, "");
+  EXPECT_EQ(AwaitResult(cara), (std::vector<int64_t>{3, 80, 10, 0, 0, 0}));
+  cara.Collect();
+  size_t shown = 0;
+  for (const ServerMessage& message : cara.inbox)
+    if (message.type == kMsgContainerItem && message.values[2] == kTestScroll) ++shown;
+  EXPECT_EQ(shown, 1u);
+  server::Statement row = harness.Db().Prepare("SELECT id FROM characters WHERE name = 'Cara'");
+  ASSERT_TRUE(row.Step());
+  EXPECT_EQ(harness.Server().Items().Store().CountOf(server::ItemPlace::Backpack(row.Int(0)), kTestScroll), 5);
+}
+
 TEST_F(StoreJourneyTest, RefusalsEndThePurchaseAndSayWhy) {
   Grant("Ann", 40);
   WriteStorePurchase(ann.Link(), 11);  // 60 tokens

@@ -255,13 +255,14 @@ TEST(StoreOptionsTest, TheTokensCommandTakesANameAndASignedChange) {
   }
 }
 
-// A database from before the store (schema 1, a character in it) opens at the store's schema with
+// A database from before the store (the step before it, a character in it) opens at the store's schema with
 // the character kept.
 TEST_F(StoreLedgerTest, AnOlderDatabaseIsBroughtToTheStoresSchemaWithItsCharacters) {
   ledger.reset();
   Statement drop = db.Prepare("DROP TABLE store_holdings");
   ASSERT_TRUE(drop.Run());
-  Statement version = db.Prepare("PRAGMA user_version = 1");
+  // The store's step is the last one.
+  Statement version = db.Prepare("PRAGMA user_version = " + std::to_string(Database::kSchemaVersion - 1));
   ASSERT_TRUE(version.Run());
   Database again;
   ASSERT_EQ(again.Open(folder + "/server.db"), "");
