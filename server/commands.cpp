@@ -120,6 +120,10 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
     if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
   }
+  if (StoreModule::Handles(fields.type)) {
+    if (std::string error = store_.OnCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
   void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
   switch (fields.type) {
     case kCmdMove:

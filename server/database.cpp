@@ -12,6 +12,7 @@
 #include "server/items.h"
 #include "server/log.h"
 #include "server/player_options.h"
+#include "server/store_ledger.h"
 
 namespace server {
 namespace {
@@ -48,6 +49,7 @@ std::vector<SchemaStep> SchemaSteps() {
       {"items", ItemsSchemaStep()},
       {"character sheet", CharacterSheetSchemaStep()},
       {"player options", std::span<const std::string_view>(kPlayerOptionsSchema)},
+      {"store", StoreSchemaStep()},
   };
 }
 

@@ -41,7 +41,7 @@ private:
 class Database {
 public:
   // The number of schema steps (database.cpp lists them).
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
 
   Database() = default;
   ~Database();

@@ -18,6 +18,8 @@
 #include "server/options.h"
 #include "server/player_options.h"
 #include "server/session.h"
+#include "server/store.h"
+#include "server/store_item_grants.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
 #include "server/world_data.h"
@@ -52,6 +54,7 @@ public:
   const WorldData& GetWorldData() const { return data_; }
   const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
 
@@ -158,6 +161,8 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  StoreItemGrants storeGrants_;
+  StoreModule store_;
 };
 
 }  // namespace server

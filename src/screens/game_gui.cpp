@@ -28,7 +28,9 @@
 #include "screens/player_stats.h"
 #include "screens/skill_box_gump.h"
 #include "screens/options_box_gump.h"
+#include "screens/purchase_item_gump.h"
 #include "screens/text_view_gump.h"
+#include "screens/token_transfer.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 #include "world/animation_system.h"
@@ -293,7 +295,11 @@ void GameGUI::RunActionCommand(int32_t code) {
       if (link != nullptr) WritePetControlRequest(*link);
       return;
     case kKeyCommandStore:
-      if (link != nullptr) WriteStoreRequest(*link);
+      if (PurchaseItemGump* store = PurchaseItemGump::Current()) {
+        store->CloseGump();
+      } else if (link != nullptr) {
+        WriteStoreRequest(*link);
+      }
       return;
     case kKeyCommandPage:
       PageGameMaster();
@@ -414,6 +420,11 @@ void GameGUI::StartTargetCursor(int32_t kind) {
     gMouseDevice->targetMode = 1;
     gMouseDevice->targetHighlight = kind == kCursorObjectInReach || kind == kCursorAnyObject ? 1 : 0;
   }
+}
+
+void GameGUI::StartTokenTransferCursor() {
+  StartTargetCursor(kCursorAnyObject);
+  tokenTransfer = true;
 }
 
 void GameGUI::DropTargetCursor() {
@@ -562,6 +573,11 @@ void GameGUI::AnswerTargetCursor(const GuiEvent& event) {
   const bool player = choosePlayer;
   const bool tokens = tokenTransfer;
   DropTargetCursor();
+  if (tokens) {
+    // The window takes the player itself; it may have closed while the cursor was out.
+    if (CTokenTransfer* transfer = CTokenTransfer::Current()) transfer->PickTransferPlayer(IsMobile(top) ? top : 0);
+    return;
+  }
   PacketStream* link = Link();
   if (link == nullptr) return;
   if (player) {
@@ -570,7 +586,6 @@ void GameGUI::AnswerTargetCursor(const GuiEvent& event) {
     }
     return;
   }
-  if (tokens) return;  // the token transfer window takes the player itself
   int32_t x = 0;
   int32_t y = 0;
   if (onCell) WorldTileAt(column, row, x, y);

@@ -50,6 +50,8 @@ public:
 
   void SetTarget(int32_t id);
   void StartTargetCursor(int32_t kind);
+  // The token transfer window's cursor: the player clicked on is handed to that window.
+  void StartTokenTransferCursor();
   void CancelTargetCursor();
   // The server's cancel: the cursor goes without a command.
   void DropTargetCursor();

@@ -8,3 +8,5 @@ inline constexpr char kProductWebSite[] = "www.morvane.example";
 inline constexpr char kUpdateClientText[] = "Update your client at ";
 // The bug report page the options window opens in the player's browser.
 inline constexpr char kBugReportAddress[] = "https://www.morvane.example/BugReport.aspx?Project=Morvane";
+// The store's web page, where tokens are bought.
+inline constexpr char kStoreWebPage[] = "https://www.morvane.example/store";
