@@ -19,6 +19,7 @@
 #include "screens/container_gui.h"
 #include "screens/game_gui.h"
 #include "screens/text_view_gump.h"
+#include "screens/trade_box_gump.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
 #include "world/object_type.h"
@@ -161,6 +162,83 @@ DispatchStep InspectItem(PacketStream& link) {
   return DispatchStep::kContinue;
 }
 
+// ---- trade between players
+// Each kind is read whole even with no trade window open; only an open window changes.
+
+bool StackableObject(int32_t object) {
+  return Objects() != nullptr && gObjectTypeManager != nullptr &&
+         gObjectTypeManager->IsStackable(Objects()->GetObjectType(object));
+}
+
+bool StackableType(int32_t type) {
+  return gObjectTypeManager != nullptr && gObjectTypeManager->IsStackable(type);
+}
+
+DispatchStep TradeOpen(PacketStream& link) {
+  const int32_t partner = ReadObjectId(link);
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (TradeBoxGump::Current() == nullptr)
+    new TradeBoxGump(Objects() != nullptr ? Objects()->GetObjectName(partner) : "");
+  return DispatchStep::kContinue;
+}
+
+DispatchStep TradeOffer(PacketStream& link) {
+  const int32_t object = ReadObjectId(link);
+  const int32_t amount = StackableObject(object) ? static_cast<int32_t>(link.ReadInt()) : 1;
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (TradeBoxGump* window = TradeBoxGump::Current()) window->AddTradeInventoryItem(object, amount);
+  return DispatchStep::kContinue;
+}
+
+// Kind 2: a type above the wire's last one ends the message; a negative one is read on but shown
+// nowhere; a slot outside the grid is read and ignored by the window.
+DispatchStep TheirItem(PacketStream& link) {
+  const int32_t type = ReadSigned(link);
+  if (type > kLastWireType) return Lost(link) ? DispatchStep::kEnd : DispatchStep::kContinue;
+  const int32_t slot = link.ReadByte();
+  const int32_t amount = StackableType(type) ? static_cast<int32_t>(link.ReadInt()) : 1;
+  if (Lost(link)) return DispatchStep::kEnd;
+  TradeBoxGump* window = TradeBoxGump::Current();
+  if (window != nullptr && type >= 0) window->SetTheirItem(slot, type, amount);
+  return DispatchStep::kContinue;
+}
+
+void EndTrade(TradeBoxGump& window) {
+  window.CloseGump();
+  AddText(CurrentTextView(), "@45You have finished trading.\n");
+}
+
+DispatchStep TradeState(PacketStream& link) {
+  const uint8_t kind = link.ReadByte();
+  if (kind == 2) return TheirItem(link);
+  const int32_t slot = kind == 4 ? link.ReadByte() : 0;
+  if (Lost(link)) return DispatchStep::kEnd;
+  TradeBoxGump* window = TradeBoxGump::Current();
+  if (window == nullptr) return DispatchStep::kContinue;
+  switch (kind) {
+    case 0:
+    case 1:
+      window->SetTheirLock(kind);
+      break;
+    case 3:
+      EndTrade(*window);
+      break;
+    case 4:
+      window->ClearTheirItem(slot);
+      break;
+    case 5:
+      window->ReleaseMyLock();
+      break;
+    case 6:
+    case 7:
+      window->SetAcceptPhase(kind == 6 ? 1 : 0);
+      break;
+    default:
+      break;
+  }
+  return DispatchStep::kContinue;
+}
+
 }  // namespace
 
 void RegisterItemHandlers() {
@@ -169,4 +247,7 @@ void RegisterItemHandlers() {
   RegisterHandler(kMsgContainerItemGone, ContainerItemGone);
   RegisterHandler(kMsgAmountRequest, AmountRequest);
   RegisterHandler(kMsgInspectItem, InspectItem);
+  RegisterHandler(kMsgTradeOpen, TradeOpen);
+  RegisterHandler(kMsgTradeOffer, TradeOffer);
+  RegisterHandler(kMsgTradeState, TradeState);
 }

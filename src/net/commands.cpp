@@ -2,6 +2,7 @@
 
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
+#include "net/wire_layout.h"
 
 namespace {
 
@@ -236,11 +237,12 @@ void WriteMakeRecipe(PacketStream& link, int16_t objectType) {
   link.WriteShort(static_cast<uint16_t>(objectType));
 }
 
-void WriteTradeAction(PacketStream& link, uint8_t subCode, uint32_t object, int32_t amount) {
+void WriteTradeAction(PacketStream& link, uint8_t subCode, uint32_t object, int32_t amount,
+                      const wire::LayoutContext& knowledge) {
   WriteWithByte(link, kCmdTradeAction, subCode);
   if (subCode != kTradeOfferItem && subCode != kTradeTakeBack) return;
   link.WriteId(object);
-  if (subCode == kTradeOfferItem && amount > 0) link.WriteInt(static_cast<uint32_t>(amount));
+  if (subCode == kTradeOfferItem && knowledge.IsStackableObject(object)) link.WriteInt(static_cast<uint32_t>(amount));
 }
 
 void WriteShopBuy(PacketStream& link, uint32_t object, int16_t quantity) {

@@ -16,6 +16,9 @@
 #include <string_view>
 
 class PacketStream;
+namespace wire {
+class LayoutContext;
+}
 
 // ---- login and characters
 // Sub-code 253, then an empty text, the ticket, two empty texts and the machine identifier.
@@ -78,9 +81,12 @@ void WriteBookClosed(PacketStream& link);
 // ---- containers, recipes, trade and shops
 // Throttled. Type 0 cancels.
 void WriteMakeRecipe(PacketStream& link, int16_t objectType);
-// kTradeOfferItem writes the object and, only when positive, the amount; kTradeTakeBack writes the
-// object; the other sub-codes nothing more. The window's buttons throttle it.
-void WriteTradeAction(PacketStream& link, uint8_t subCode, uint32_t object, int32_t amount);
+// kTradeOfferItem writes the object and, only when the writer's knowledge says the object's type
+// stacks, the amount (the reader decides the same way, so a non-stackable offer carries none
+// whatever amount is given); kTradeTakeBack writes the object; the other sub-codes nothing more.
+// The window's buttons throttle it.
+void WriteTradeAction(PacketStream& link, uint8_t subCode, uint32_t object, int32_t amount,
+                      const wire::LayoutContext& knowledge);
 void WriteShopBuy(PacketStream& link, uint32_t object, int16_t quantity);
 void WriteShopSell(PacketStream& link, uint32_t object, int16_t quantity);
 // Throttled.

@@ -9,6 +9,7 @@
 #include "net/commands.h"
 #include "net/components.h"
 #include "net/traffic_scrambler.h"
+#include "net/wire_layout.h"
 #include "support/headless_test.h"
 #include "support/quit_probe.h"
 #include "support/recording_connection_hooks.h"
@@ -134,7 +135,7 @@ TEST_F(ClientServicesTest, WritersLayTheirFieldsInOrder) {
   WriteDrop(link, kDropCancel, 7, 8, 9);
   WriteStoreUse(link, kRenameProduct, 0, "Newname");
   WritePageGameMaster(link, 1, 2, "");
-  WriteTradeAction(link, kTradeOfferItem, 0x010203, 0);
+  WriteTradeAction(link, kTradeOfferItem, 0x010203, 0, wire::NoContext());
   SendTick();
   const std::vector<PeerCommand> expected = {
       {kCmdLogin, {kLoginSubCode}, {"", "secret-ticket", "", "", "0011223344550000"}},
@@ -149,7 +150,7 @@ TEST_F(ClientServicesTest, WritersLayTheirFieldsInOrder) {
 }
 
 TEST_F(ClientServicesTest, ATradeOfferOfOneItemIsFiveBytes) {
-  WriteTradeAction(services->link, kTradeOfferItem, 42, 0);
+  WriteTradeAction(services->link, kTradeOfferItem, 42, 1, wire::NoContext());
   EXPECT_EQ(services->link.SendLength(), 1 + 1 + 3);
 }
 

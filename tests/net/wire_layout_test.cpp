@@ -183,6 +183,7 @@ class Stackable41 final : public wire::LayoutContext {
 public:
   bool IsStackableObject(int64_t id) const override { return id == 41; }
 };
+const Stackable41 kKnows41;
 
 TEST(WireLayoutTest, EveryClientWriterLaysItsCommandAsTheTableSays) {
   const std::vector<WriterCase> cases = {
@@ -237,13 +238,27 @@ TEST(WireLayoutTest, EveryClientWriterLaysItsCommandAsTheTableSays) {
       {"ConversationAnswer", [](PacketStream& l) { WriteConversationAnswer(l, 2); }, kCmdConversationAnswer, {2}},
       {"BookClosed", [](PacketStream& l) { WriteBookClosed(l); }, kCmdBookClosed, {}},
       {"MakeRecipe", [](PacketStream& l) { WriteMakeRecipe(l, 1500); }, kCmdMakeRecipe, {1500}},
-      {"TradeLock", [](PacketStream& l) { WriteTradeAction(l, kTradeLockOffer, 0, 0); }, kCmdTradeAction, {1}},
-      {"TradeOfferOne", [](PacketStream& l) { WriteTradeAction(l, kTradeOfferItem, 42, 0); }, kCmdTradeAction, {2, 42}},
+      {"TradeLock",
+       [](PacketStream& l) { WriteTradeAction(l, kTradeLockOffer, 0, 0, kKnows41); },
+       kCmdTradeAction,
+       {1}},
+      {"TradeOfferOne",
+       [](PacketStream& l) { WriteTradeAction(l, kTradeOfferItem, 42, 0, kKnows41); },
+       kCmdTradeAction,
+       {2, 42}},
       {"TradeOfferStack",
-       [](PacketStream& l) { WriteTradeAction(l, kTradeOfferItem, 41, 30); },
+       [](PacketStream& l) { WriteTradeAction(l, kTradeOfferItem, 41, 30, kKnows41); },
        kCmdTradeAction,
        {2, 41, 30}},
-      {"TradeTakeBack", [](PacketStream& l) { WriteTradeAction(l, kTradeTakeBack, 43, 0); }, kCmdTradeAction, {4, 43}},
+      // A non-stackable item offered once carries no amount, whatever amount the caller holds.
+      {"TradeOfferOneOfOne",
+       [](PacketStream& l) { WriteTradeAction(l, kTradeOfferItem, 42, 1, kKnows41); },
+       kCmdTradeAction,
+       {2, 42}},
+      {"TradeTakeBack",
+       [](PacketStream& l) { WriteTradeAction(l, kTradeTakeBack, 43, 0, kKnows41); },
+       kCmdTradeAction,
+       {4, 43}},
       {"ShopBuy", [](PacketStream& l) { WriteShopBuy(l, 86, 12); }, kCmdShopBuy, {86, 12}},
       {"ShopSell", [](PacketStream& l) { WriteShopSell(l, 87, 1); }, kCmdShopSell, {87, 1}},
       {"ShopLeave", [](PacketStream& l) { WriteShopLeave(l); }, kCmdShopLeave, {}},

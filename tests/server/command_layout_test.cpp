@@ -78,7 +78,7 @@ TEST_F(CommandLayoutTest, StoreAndTradeCommandsKeepThePlayerConnected) {
   WriteStoreUse(ann.Link(), 5, 1, "");
   for (uint8_t sub : {kTradeReleaseLock, kTradeLockOffer, kTradeOfferItem, kTradeEnd, kTradeTakeBack,
                       kTradeCancelAcceptance, kTradeAccept})
-    WriteTradeAction(ann.Link(), sub, 0x54321, 0);
+    WriteTradeAction(ann.Link(), sub, 0x54321, 0, wire::NoContext());
   ann.Send();
   EXPECT_TRUE(StillUnderstood(ann));
 }
