@@ -116,6 +116,11 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
     if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
   }
+  if (trades_.StartsTrade(session, fields)) return;
+  if (TradeModule::Handles(fields.type)) {
+    if (std::string error = trades_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
   if (ItemRules::Handles(fields.type)) {
     if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
@@ -397,6 +402,7 @@ void GameServer::LeaveWorld(Session& session) {
       Log(LogLevel::kError, "session %d: the save of %s on leaving FAILED; its last walk is lost", session.number,
           session.character->name.c_str());
   }
+  trades_.Leave(session);
   items_.Leave(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);
@@ -428,6 +434,7 @@ void GameServer::OnMove(Session& session, const wire::Fields& fields, double now
     if (body != nullptr) WritePlayerPosition(*session.link, body->x, body->y);
   } else {
     items_.PlayerMoved(session);
+    trades_.PlayerMoved(session);
   }
 }
 

@@ -67,9 +67,18 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       items_(db, data, world_),
       sheet_(data, world_, items_),
       storeGrants_(items_, data),
-      store_(db, world_, sessions_, CatalogueFor(data)) {
+      store_(db, world_, sessions_, CatalogueFor(data)),
+      trades_(items_, data, world_) {
   items_.SetWardrobe(&sheet_);
   store_.itemGrants = &storeGrants_;
+  // Trade: another player is found by its body or character object; the store refuses token
+  // transfers while its player trades.
+  trades_.findPlayer = [this](uint32_t object) {
+    Session* player = SessionOfBody(object);
+    Session* owner = player != nullptr ? player : SessionOfBody(object + 1);
+    return owner != nullptr && (owner->bodyId == object || owner->characterId == object) ? owner : nullptr;
+  };
+  store_.inTrade = [this](const Session& session) { return trades_.InTrade(session); };
   world_.SpawnCreatures();
   if (!items_.Start()) Log(LogLevel::kError, "items: cannot read the items");
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;

@@ -21,6 +21,7 @@
 #include "server/store.h"
 #include "server/store_item_grants.h"
 #include "server/tick_statistics.h"
+#include "server/trade.h"
 #include "server/world.h"
 #include "server/world_data.h"
 
@@ -163,6 +164,7 @@ private:
   TickStatistics ticks_;
   StoreItemGrants storeGrants_;
   StoreModule store_;
+  TradeModule trades_;
 };
 
 }  // namespace server

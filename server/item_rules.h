@@ -49,6 +49,8 @@ public:
   static bool Handles(uint8_t command);
   // Answers one of them, read whole; the empty text, or why the connection must end.
   std::string HandleCommand(Session& session, const wire::Fields& fields);
+  // The item in hand goes back where it came from (a drop the rules refused).
+  void ReturnHeld(Session& session) { Refuse(session); }
   // An item whose type stacks (its commands carry an amount).
   bool IsStackableItem(int64_t id) const;
 

@@ -19,12 +19,18 @@ namespace {
 class TestWorldContext final : public wire::LayoutContext {
 public:
   bool IsStackableType(int64_t type) const override { return type == kTestGold || type == kTestBread; }
+  // An object's type as the last 98 about it said (the trade's 165 carries an amount by it).
+  bool IsStackableObject(int64_t id) const override {
+    auto found = itemTypes.find(id);
+    return found != itemTypes.end() && IsStackableType(found->second);
+  }
+  mutable std::map<int64_t, int64_t> itemTypes;
   int TypeFamily(int64_t type) const override {
     return type == kTestDagger ? kFamilyWeapon : type == kTestHelmet ? kFamilyArmour : 1;
   }
 };
 
-const wire::LayoutContext& HarnessContext() {
+const TestWorldContext& HarnessContext() {
   static const TestWorldContext context;
   return context;
 }
@@ -43,6 +49,7 @@ std::vector<ServerMessage> ReadServerMessages(PacketStream& link) {
       break;
     }
     AppendFields(fields, message.values, message.texts);
+    if (message.type == kMsgContainerItem) HarnessContext().itemTypes[message.values[0]] = message.values[2];
     // The client reads everything after a type offset change with the new offset.
     if (message.type == kMsgTypeOffsetChange)
       link.SetTypeOffsets(static_cast<uint32_t>(message.values[0]), link.OutgoingTypeOffset());
