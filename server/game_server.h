@@ -56,6 +56,9 @@ public:
   const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
   StoreModule& Store() { return store_; }
+  // Tops the playing character's backpack up to amount of the named type (the townsfolk's stall,
+  // server/townsfolk.cpp); false when there is no such character or type, or the write failed.
+  bool Restock(const std::string& character, std::string_view typeName, int32_t amount);
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
 

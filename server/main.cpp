@@ -10,6 +10,7 @@
 #include "server/options.h"
 #include "server/server_clock.h"
 #include "server/store_ledger.h"
+#include "server/townsfolk.h"
 #include "server/world_data.h"
 
 namespace {
@@ -69,8 +70,14 @@ int RunServer(const server::Options& options, server::Database& db) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
+  server::Townsfolk townsfolk(game, db, data);
+  error = townsfolk.Start(options.townsfolk);
+  if (!error.empty()) return Fail(error);
   server::ServerClock clock;
-  while (gStop == 0) game.Step(clock.Now(), 20);
+  while (gStop == 0) {
+    game.Step(clock.Now(), 20);
+    townsfolk.Step(clock.Now());
+  }
   server::Log(server::LogLevel::kInfo, "stopping: saving the players");
   game.Shutdown();
   return 0;

@@ -7,6 +7,9 @@
 
 namespace server {
 
+// Scripted townsfolk players the server may run (each is one more connection and one account).
+constexpr int kMaxTownsfolk = 8;
+
 enum class Command { kRun, kHelp, kAccountAdd, kAccountRemove, kAccountList, kAccountTokens };
 
 struct Options {
@@ -23,6 +26,7 @@ struct Options {
   double offsetInterval = 0.0;  // --offset-interval seconds between type offset changes; 0 never
   double idleTimeout = 120.0;   // --idle-timeout seconds of silence before a client is dropped
   double startHour = 8.0;       // --start-hour: the game hour when the server starts (0 to 23)
+  int townsfolk = 0;            // --bots N: scripted townsfolk players of the server's own (0 to 8)
   std::string accountName;      // account add|remove|tokens NAME
   int64_t tokenChange = 0;      // account tokens NAME +N|-N
 };

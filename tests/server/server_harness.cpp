@@ -18,7 +18,9 @@ namespace {
 // test world's types stack and belong to families as BuildTestWorld makes them.
 class TestWorldContext final : public wire::LayoutContext {
 public:
-  bool IsStackableType(int64_t type) const override { return type == kTestGold || type == kTestBread; }
+  bool IsStackableType(int64_t type) const override {
+    return type == kTestGold || type == kTestBread || type == kTestApple;
+  }
   // An object's type as the last 98 about it said (the trade's 165 carries an amount by it).
   bool IsStackableObject(int64_t id) const override {
     auto found = itemTypes.find(id);
@@ -67,6 +69,7 @@ void BuildTestWorld(server::WorldData& data) {
   data.MutableObjects().push_back({0, kStartX + 3, kStartY + 3, 700});
   data.SetType(kTestGold, "gold coins", 1, kTypeStackable);
   data.SetType(kTestBread, "bread", 1, kTypeStackable);
+  data.SetType(kTestApple, "apple", 1, kTypeStackable);
   data.SetType(kTestScroll, "scroll", 1, 0);
   data.SetType(kTestDagger, "dagger", kFamilyWeapon, 0);
   data.SetType(kTestHelmet, "iron helmet", kFamilyArmour, 0);

@@ -40,6 +40,7 @@ constexpr int kTestChest = 102;
 constexpr int kTestBankBox = 103;
 constexpr int kTestGold = 120;
 constexpr int kTestBread = 123;
+constexpr int kTestApple = 124;  // what the townsfolk sell
 constexpr int kTestDagger = 200;
 constexpr int kTestHelmet = 243;
 constexpr int kTestScroll = 301;
