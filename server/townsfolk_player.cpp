@@ -17,9 +17,14 @@ namespace {
 // Frames taken in one step at most, so a flood cannot hold the server's loop.
 constexpr int kMaxFramesPerStep = 32;
 constexpr int kApplesOffered = 3;
-// A stroll: a step every few seconds, never more than one tile from where it entered, so a
-// player standing there always has it within reach.
-constexpr double kStrollSeconds = 4.0;
+// Its stall is the tile north of where players enter the world, so a newcomer has it within
+// reach and never stands under it. It steps aside now and then and comes back, and never onto
+// the entry tile.
+constexpr int kStallNorth = 1;
+constexpr double kFirstStepSeconds = 1.0;
+constexpr double kStrollSeconds = 20.0;
+constexpr uint32_t kStrollSpread = 10;  // seconds more, at random
+constexpr double kAsideSeconds = 3.0;   // how long it stays aside
 constexpr const char* kMachine = "0000000000000000";
 constexpr const char* kWhisperAnswer = "Fresh apples from the orchard! Stand beside me and trade, if you like.";
 constexpr const char* kNothingOffered = "Those apples are not free, friend. Offer me something for them.";
@@ -171,7 +176,8 @@ void TownsfolkPlayer::OnFields(const wire::Fields& f) {
       character_ = static_cast<uint32_t>(f.Number("character"));
       body_ = static_cast<uint32_t>(f.Number("body"));
       x_ = homeX_ = static_cast<int>(f.Number("x"));
-      y_ = homeY_ = static_cast<int>(f.Number("y"));
+      y_ = static_cast<int>(f.Number("y"));
+      homeY_ = y_ - kStallNorth;
       state_ = State::kInWorld;
       entered_ = true;
       backpack_.clear();
@@ -257,14 +263,15 @@ void TownsfolkPlayer::CreateCharacter() {
 // ---- living in the town
 
 void TownsfolkPlayer::Stroll(double now) {
-  if (nextStroll_ < 0) nextStroll_ = now + kStrollSeconds;
+  if (nextStroll_ < 0) nextStroll_ = now + kFirstStepSeconds;
   if (trade_.open || now < nextStroll_) return;
   random_ = random_ * 1103515245u + 12345u;
-  nextStroll_ = now + kStrollSeconds + static_cast<double>((random_ >> 16) % 4);
-  int direction = static_cast<int>((random_ >> 20) % 8) + 1;
-  // Away from home, it goes back; at home, one step anywhere: it never strays beyond the range.
-  if (x_ != homeX_ || y_ != homeY_) direction = DirectionToward(x_, y_, homeX_, homeY_);
-  if (direction == 0) return;
+  const bool home = x_ == homeX_ && y_ == homeY_;
+  // Away from the stall it goes back at once; from the stall, one step aside (not south, onto
+  // the entry tile) after a while.
+  nextStroll_ = now + (home ? kAsideSeconds : kStrollSeconds + static_cast<double>((random_ >> 16) % kStrollSpread));
+  int direction = home ? static_cast<int>((random_ >> 20) % 8) + 1 : DirectionToward(x_, y_, homeX_, homeY_);
+  if (direction == 5 || direction == 0) return;
   static constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
   static constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
   // Where it believes it stands; a refused step is answered with the real place.

@@ -240,7 +240,10 @@ int32_t TradeBoxGump::ChooseAmount(const TradeItem& entry) {
   if (!Stackable(entry.type) || entry.amount <= 1) return 1;
   if (gGuiEventDispatcher == nullptr) return 0;
   auto* box = new RangeBoxGump(kQuantityPrompt, entry.amount, entry.amount);
+  // The box takes the typed digits while it is open; the window has the keys again after.
+  box->SetFocus();
   const intptr_t chosen = gGuiEventDispatcher->RunModal(box);
+  if (current == this) SetFocus();
   // Cancelled (-1), taken back by the game (-666) or nothing chosen: no offer.
   if (chosen <= 0) return 0;
   return static_cast<int32_t>(std::min<intptr_t>(chosen, entry.amount));

@@ -108,6 +108,21 @@ TEST_F(TradeBoxTest, AStackOfFiveOffersTheAmountChosenAndLeavesTheColumn) {
   EXPECT_EQ(window->columnCount, 0);
 }
 
+TEST_F(TradeBoxTest, TheAmountBoxTakesTheTypedDigitsAndTheWindowTheKeysAfter) {
+  window->AddTradeInventoryItem(kApples, 5);
+  // One key a frame, as typed: backspace (5 becomes 0), 3, Enter.
+  for (uint8_t typed : {uint8_t{8}, uint8_t{'3'}, uint8_t{13}})
+    host.steps.push_back([this, typed] {
+      ASSERT_NE(RangeBoxGump::Current(), nullptr);
+      Key(typed, typed);
+    });
+  DoubleClick(TradeBoxGump::kColumnFirstId);
+  EXPECT_EQ(Trade(), One({kTradeOfferItem, kApples, 3}));
+  Key(27, 27);
+  Pass();
+  EXPECT_EQ(Trade(), One({kTradeEnd}));
+}
+
 TEST_F(TradeBoxTest, AStackOfOneAndASingleItemOfferWithoutTheBox) {
   window->AddTradeInventoryItem(kApples, 1);
   window->AddTradeInventoryItem(kSword, 1);

@@ -46,6 +46,12 @@ protected:
     marta = Marta();
     ASSERT_TRUE(townsfolk.Players()[0]->InWorld());
     ASSERT_EQ(townsfolk.Players()[0]->Name(), "Marta");
+    // She walks to her stall beside the entry tile, within Ann's reach.
+    Pumps(40);
+    const server::Mobile* stall = harness.Server().GetWorld().Find(marta);
+    ASSERT_NE(stall, nullptr);
+    EXPECT_EQ(stall->x, kStartX);
+    EXPECT_EQ(stall->y, kStartY - 1);
   }
   // One short step of time: the server, the townsperson, then what Ann received.
   void Pump() {
