@@ -23,9 +23,11 @@ constexpr uint8_t kCursorAnyObject = 1;
 constexpr uint8_t kActionInspect = 4;
 // A drop onto an object names no place inside a window.
 constexpr int kNoPlace = -1;
-// The client's drop place is the pointer in the item area less 8: a window of 128 x 144 pixels
-// gives places up to 112 across; anything further out is a forged place.
-constexpr int kMaxDropPlace = 200;
+// The client's drop place is the pointer in the item area less 8 (the icon centred on it), so an
+// edge of the window gives a little below 0 or past the last place: those are moved inside. A
+// place further out than the window is a forged one.
+constexpr int kMinDropPlace = -16;
+constexpr int kMaxDropPlace = 144;
 
 bool WithinReach(int map, int x, int y, int bodyMap, int bodyX, int bodyY) {
   return map == bodyMap && std::abs(x - bodyX) <= 1 && std::abs(y - bodyY) <= 1;
@@ -339,7 +341,7 @@ std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
 
 void ItemRules::DropOnto(Session& session, uint32_t target, int x, int y) {
   const bool place = x != kNoPlace || y != kNoPlace;
-  if (place && (x < 0 || y < 0 || x > kMaxDropPlace || y > kMaxDropPlace)) {
+  if (place && (x < kMinDropPlace || y < kMinDropPlace || x > kMaxDropPlace || y > kMaxDropPlace)) {
     Refuse(session);
     return;
   }
@@ -383,8 +385,10 @@ void ItemRules::PutInto(Session& session, const ItemPlace& holder, int x, int y)
   if (item == nullptr) return;
   ItemBatch batch(store_);
   ItemPlace to = holder;
-  to.x = x;
-  to.y = y;
+  // (-1, -1) asks for a free place; anything else is clamped into the window.
+  const bool free = x == kNoPlace && y == kNoPlace;
+  to.x = free ? kNoPlace : std::clamp(x, 0, kPlaceMaxX);
+  to.y = free ? kNoPlace : std::clamp(y, 0, kPlaceMaxY);
   bool moved = batch.Move(held, to);
   // Taken out of another's reach: a marked item in a backpack not its owner's records the taker.
   const bool taken = holder.where == ItemWhere::kBackpack && !item->mark.empty() &&

@@ -47,9 +47,9 @@ enum class ItemWhere : int {
   kChest = 16,    // owner: the chest's key (ChestKey); x, y as in the backpack
 };
 
-// The places inside a container window where an item may lie: the item area is 112 x 112 pixels
-// and an icon is 16 x 16.
-constexpr int kPlaceMaxX = 96;
+// The places inside a container window where an item may lie: the window is 128 x 144 pixels,
+// its item area starts 8 across and 32 down, and an icon is 16 x 16.
+constexpr int kPlaceMaxX = 104;
 constexpr int kPlaceMaxY = 96;
 
 struct ItemPlace {

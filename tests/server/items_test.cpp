@@ -259,6 +259,29 @@ TEST_F(ItemJourneyTest, RefusalsLeaveEverythingWhereItWas) {
   EXPECT_FALSE(ann.Closed());
 }
 
+// A drop at the window's edge (the icon centred on the pointer) lands inside it; a place beyond
+// the window is refused.
+TEST_F(ItemJourneyTest, DropPlacesAreKeptInsideTheWindow) {
+  const int64_t gold = ItemOfType(ann, backpack, kTestGold);
+  struct Case {
+    int x, y;
+    bool refused;
+    int placedX, placedY;
+  };
+  for (const Case& c : {Case{-6, 120, false, 0, 96}, Case{104, 0, false, 104, 0}, Case{300, 0, true, 0, 0},
+                        Case{10, -40, true, 0, 0}}) {
+    WritePickUp(ann.Link(), true, static_cast<uint32_t>(gold));
+    WriteDrop(ann.Link(), kDropOntoObject, static_cast<uint32_t>(backpack), static_cast<int16_t>(c.x),
+              static_cast<int16_t>(c.y));
+    Exchange(ann);
+    EXPECT_EQ(ann.Count(kMsgCancelDrag), c.refused ? 1u : 0u) << c.x << "," << c.y;
+    if (c.refused) continue;
+    const server::Item* coins = Store().Find(static_cast<uint32_t>(gold));
+    EXPECT_EQ(coins->place.x, c.placedX);
+    EXPECT_EQ(coins->place.y, c.placedY);
+  }
+}
+
 TEST_F(ItemJourneyTest, AChestOpensWithinReachGivesAScrollAndClosesWhenLeft) {
   const uint32_t chest =
       server::kFirstObjectId + static_cast<uint32_t>(harness.Server().GetWorldData().Containers()[0].objectIndex);
@@ -292,6 +315,35 @@ TEST_F(ItemJourneyTest, AChestOpensWithinReachGivesAScrollAndClosesWhenLeft) {
   WritePickUp(ann.Link(), true, left->id);
   Exchange(ann);
   EXPECT_EQ(ann.Count(kMsgCancelDrag), 1u);
+}
+
+TEST_F(ItemJourneyTest, TheBankBoxOpensEachPlayersOwnBank) {
+  const uint32_t box =
+      server::kFirstObjectId + static_cast<uint32_t>(harness.Server().GetWorldData().Containers()[1].objectIndex);
+  const int64_t dagger = ItemOfType(ann, backpack, kTestDagger);
+  WriteUseObject(ann.Link(), box);
+  Exchange(ann);
+  ASSERT_NE(ann.Last(kMsgContainerOpen), nullptr);
+  const int64_t bank = ann.Last(kMsgContainerOpen)->values[0];
+  EXPECT_EQ(bank, server::kFirstBankId + 1);
+  WritePickUp(ann.Link(), true, static_cast<uint32_t>(dagger));
+  WriteDrop(ann.Link(), kDropOntoObject, static_cast<uint32_t>(bank), 20, 20);
+  Exchange(ann);
+  EXPECT_EQ(Store().Find(static_cast<uint32_t>(dagger))->place.where, server::ItemWhere::kBank);
+  ASSERT_EQ(About(ann, kMsgContainerItem, dagger).size(), 1u);
+  EXPECT_EQ(About(ann, kMsgContainerItem, dagger)[0]->values[1], bank);
+
+  TestPlayer bob(harness);
+  ASSERT_TRUE(bob.EnterAsNew("bob-ticket", "Bob"));
+  WriteUseObject(bob.Link(), box);
+  Exchange(bob);
+  ASSERT_NE(bob.Last(kMsgContainerOpen), nullptr);
+  EXPECT_EQ(bob.Last(kMsgContainerOpen)->values[0], server::kFirstBankId + 2);
+  EXPECT_EQ(bob.Count(kMsgContainerItem), 0u);
+  // Ann's bank is not Bob's to take from.
+  WritePickUp(bob.Link(), true, static_cast<uint32_t>(dagger));
+  Exchange(bob);
+  EXPECT_EQ(bob.Count(kMsgCancelDrag), 1u);
 }
 
 TEST_F(ItemJourneyTest, InspectionShowsTheMarkAndEatingUsesOneBread) {
