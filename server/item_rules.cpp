@@ -288,20 +288,23 @@ void ItemRules::OnAmount(Session& session, const wire::Fields& fields) {
   const auto amount = static_cast<int32_t>(fields.Number("amount"));
   if (!session.items.awaitingAmount) return;
   session.items.awaitingAmount = false;
+  const std::optional<PlayerItems::Drop> drop = std::exchange(session.items.pendingDrop, std::nullopt);
   const Item* item = store_.Find(session.items.held);
   if (item == nullptr) return;
   if (amount < 1 || amount > item->amount) {
     Refuse(session, amount > item->amount ? "There are not that many." : "");
     return;
   }
-  if (amount == item->amount) return;
-  ItemBatch batch(store_);
-  const uint32_t rest = batch.SplitRest(item->id, amount);
-  if (rest == 0 || !Finish(session, batch)) {
-    Refuse(session);
-    return;
+  if (amount < item->amount) {
+    ItemBatch batch(store_);
+    const uint32_t rest = batch.SplitRest(item->id, amount);
+    if (rest == 0 || !Finish(session, batch)) {
+      Refuse(session);
+      return;
+    }
+    session.items.splitFrom = rest;
   }
-  session.items.splitFrom = rest;
+  if (drop) CarryOut(session, *drop);
 }
 
 std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
@@ -311,17 +314,23 @@ std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
   const auto y = static_cast<int>(fields.Number("y"));
   if (mode > kDropFurther) return "drop mode " + std::to_string(mode);
   if (session.items.held == 0) return {};
+  const PlayerItems::Drop drop{static_cast<int>(mode), target, x, y};
   if (session.items.awaitingAmount) {
-    // Dropped before the amount was given: the whole stack goes nowhere.
-    session.items.awaitingAmount = false;
-    Refuse(session);
+    session.items.pendingDrop = drop;
     return {};
   }
+  CarryOut(session, drop);
+  return {};
+}
+
+void ItemRules::CarryOut(Session& session, const PlayerItems::Drop& drop) {
   if (Reachable(session, session.items.held) == nullptr) {
     ReleaseHeld(session);
-    return {};
+    return;
   }
-  switch (static_cast<uint8_t>(mode)) {
+  const int x = drop.x, y = drop.y;
+  const uint32_t target = drop.target;
+  switch (static_cast<uint8_t>(drop.mode)) {
     case kDropCancel:
       ReleaseHeld(session);
       break;
@@ -336,7 +345,6 @@ std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
       Refuse(session, "You cannot wear that.");
       break;
   }
-  return {};
 }
 
 void ItemRules::DropOnto(Session& session, uint32_t target, int x, int y) {
@@ -436,6 +444,7 @@ void ItemRules::ReleaseHeld(Session& session) {
   const uint32_t held = std::exchange(session.items.held, 0);
   const uint32_t from = std::exchange(session.items.splitFrom, 0);
   session.items.awaitingAmount = false;
+  session.items.pendingDrop.reset();
   const Item* part = store_.Find(held);
   const Item* stack = store_.Find(from);
   if (part == nullptr || stack == nullptr || !part->place.SameHolder(stack->place)) return;

@@ -75,6 +75,7 @@ private:
   void OnPickUp(Session& session, const wire::Fields& fields);
   void OnAmount(Session& session, const wire::Fields& fields);
   std::string OnDrop(Session& session, const wire::Fields& fields);
+  void CarryOut(Session& session, const PlayerItems::Drop& drop);
   void DropOnto(Session& session, uint32_t target, int x, int y);
   void DropOnTile(Session& session, int x, int y);
   void PutInto(Session& session, const ItemPlace& holder, int x, int y);

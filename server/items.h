@@ -108,8 +108,17 @@ struct PlayerItems {
   std::vector<OpenContainer> open;
   uint32_t held = 0;            // the item on the pointer, 0 for none
   bool awaitingAmount = false;  // the held stack waits for the amount to take
-  uint32_t splitFrom = 0;       // the stack the held part came from; they merge again when it is put back
-  bool inspecting = false;      // the target cursor was sent for an inspection
+  // A drop that came before the amount (the button was let go before the panel showed): it is
+  // carried out with the amount.
+  struct Drop {
+    int mode = 0;
+    uint32_t target = 0;
+    int x = 0;
+    int y = 0;
+  };
+  std::optional<Drop> pendingDrop;
+  uint32_t splitFrom = 0;   // the stack the held part came from; they merge again when it is put back
+  bool inspecting = false;  // the target cursor was sent for an inspection
 };
 
 // The schema step of the items: its statements, in order.

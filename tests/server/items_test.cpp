@@ -224,6 +224,22 @@ TEST_F(ItemJourneyTest, PartOfAStackIsTakenDroppedAndPutBack) {
   EXPECT_EQ(Store().Find(static_cast<uint32_t>(rest))->amount, 100);
 }
 
+// The button let go before the amount panel showed: the drop waits for the amount and then takes
+// only that many.
+TEST_F(ItemJourneyTest, ADropBeforeTheAmountIsCarriedOutWithIt) {
+  const int64_t gold = ItemOfType(ann, backpack, kTestGold);
+  WritePickUp(ann.Link(), false, static_cast<uint32_t>(gold));
+  WriteDrop(ann.Link(), kDropOntoTile, 0, kStartX + 1, kStartY + 1);
+  Exchange(ann);
+  EXPECT_EQ(ann.Count(kMsgItemOnGround), 0u);
+  WriteAmountAnswer(ann.Link(), 10);
+  Exchange(ann);
+  ASSERT_EQ(About(ann, kMsgItemOnGround, gold).size(), 1u);
+  EXPECT_EQ(Store().Find(static_cast<uint32_t>(gold))->amount, 10);
+  EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(1), kTestGold), 90);
+  EXPECT_EQ(Store().CountOf(ItemPlace::Ground(0, 0, 0), kTestGold), 10);
+}
+
 TEST_F(ItemJourneyTest, RefusalsLeaveEverythingWhereItWas) {
   const int64_t gold = ItemOfType(ann, backpack, kTestGold);
   // More than the stack holds.
