@@ -170,13 +170,18 @@ void ContainerGUI::Draw(int32_t x, int32_t y) {
 // ---- input
 
 void ContainerGUI::OnLeftButton(const GuiEvent& event) {
-  const int32_t index = event.pressed != 0 ? ContainerItemAt(event.x - rect.left, event.y - rect.top) : -1;
   GameGUI* screen = GameGUI::Current();
-  if (index < 0 || screen == nullptr) {
+  const int32_t index = event.pressed != 0 ? ContainerItemAt(event.x - rect.left, event.y - rect.top) : -1;
+  int32_t objectId = ItemObject(index);
+  // The first click of a double click picked the item up and its release put it down again, so
+  // until the server shows it there once more it is not drawn: the double click still means it.
+  const bool secondClick = event.pressed != 0 && event.doubleClick != 0;
+  if (objectId == 0 && secondClick && screen != nullptr && HasContainerItem(screen->lastClickedObject))
+    objectId = screen->lastClickedObject;
+  if (objectId == 0 || screen == nullptr) {
     PanelGump::OnLeftButton(event);
     return;
   }
-  const int32_t objectId = items[static_cast<size_t>(index)].objectId;
   if (event.doubleClick == 0) {
     PressItem(event, objectId);
     return;

@@ -12,6 +12,7 @@
 #include "gui/components.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/mouse_event.h"
+#include "net/components.h"
 #include "net/wire_constants.h"
 #include "screens/game_gui.h"
 #include "screens/key_command.h"
@@ -230,6 +231,15 @@ TEST_F(ContainerGuiTest, ADoubleClickUsesTheItemOnceAndTheReuseKeyUsesItAgain) {
   gSystemTimer->total += GameGUI::kReuseSeconds + 0.1f;
   input.commands.push_back(kKeyCommandUseLast);
   screen->Step();
+  EXPECT_EQ(OfType(Sent(), kCmdUseObject), (std::vector<PeerCommand>{{kCmdUseObject, Values{60}, {}}}));
+  // The first click of a double click picks the item up and its release puts it down, so it is
+  // not drawn when the second click comes: the second click still uses it.
+  gClientServices->requestPending = 0;
+  screen->nextPickUp = 0.0f;
+  Mouse(ScreenX(window, 4), ScreenY(window, 4), true, false);
+  Mouse(ScreenX(window, 4), ScreenY(window, 4), false, false);
+  ASSERT_EQ(objects.TestObjectFlags(60, kObjectPlaced), 0u);
+  Mouse(ScreenX(window, 4), ScreenY(window, 4), true, true);
   EXPECT_EQ(OfType(Sent(), kCmdUseObject), (std::vector<PeerCommand>{{kCmdUseObject, Values{60}, {}}}));
   // Gone from the window (eaten, dropped): the key uses nothing.
   window.RemoveContainerItem(60);
