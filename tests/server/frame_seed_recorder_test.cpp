@@ -166,6 +166,45 @@ protected:
     for (uint32_t id : seen) WriteNameRequest(player.Link(), id);
     Send(player);
   }
+  // The first item of the type the player's inbox showed in a container, or 0.
+  static uint32_t ItemOfType(const TappedPlayer& player, int type) {
+    for (const ServerMessage& message : player.inbox)
+      if (message.type == kMsgContainerItem && message.values[2] == type)
+        return static_cast<uint32_t>(message.values[0]);
+    return 0;
+  }
+  void HandleItems(TappedPlayer& player) {
+    const ServerMessage* entry = player.Last(kMsgWorldEntry);
+    const auto backpack = static_cast<uint32_t>(entry->values[0]);
+    const int x = static_cast<int>(entry->values[4]), y = static_cast<int>(entry->values[5]);
+    const server::WorldData& data = server_->GetWorldData();
+    uint32_t chest = 0;
+    for (const server::ContainerHome& home : data.Containers())
+      if (home.place.x == x - 1 && home.place.y == y + 1)
+        chest = server::kFirstObjectId + static_cast<uint32_t>(home.objectIndex);
+    ASSERT_NE(chest, 0u) << "no chest beside the start";
+    const uint32_t gold = ItemOfType(player, data.TypeNamed("gold coins"));
+    const uint32_t bread = ItemOfType(player, data.TypeNamed("bread"));
+    const uint32_t dagger = ItemOfType(player, data.TypeNamed("dagger"));
+    ASSERT_NE(gold, 0u);
+    WritePickUp(player.Link(), false, gold);
+    Send(player);
+    WriteAmountAnswer(player.Link(), 30);
+    WriteDrop(player.Link(), kDropOntoTile, 0, static_cast<int16_t>(x + 1), static_cast<int16_t>(y));
+    WriteUseObject(player.Link(), chest);
+    Send(player);
+    Advance(1);
+    const uint32_t scroll = ItemOfType(player, data.TypeNamed("scroll"));
+    WritePickUp(player.Link(), true, scroll);
+    WriteDrop(player.Link(), kDropOntoObject, backpack, 40, 60);
+    WritePlayerAction(player.Link(), 4);
+    Send(player);
+    WriteTargetObject(player.Link(), dagger);
+    WriteUseObject(player.Link(), bread);
+    WritePickUp(player.Link(), true, 0x5FFFFF);  // nothing of the kind: refused
+    Send(player);
+    Advance(1);
+  }
   void Keep(const std::string& name, const std::vector<uint8_t>& bytes) {
     EXPECT_FALSE(bytes.empty()) << name;
     EXPECT_LT(bytes.size(), kMaxSeedBytes) << name;
@@ -191,6 +230,11 @@ TEST_F(FrameSeedRecorder, DISABLED_RecordFrameSeeds) {
   ASSERT_NO_FATAL_FAILURE(Enter(ann, "seed-ann", "Ann", "login_character_list"));
   AskNames(ann);
   Keep("world_entry_first_view", ann.TakeSection());
+
+  // Things in hand: part of the gold taken and put down, the traveller's chest beside the start
+  // opened and a scroll taken from it, the dagger inspected and a bread eaten.
+  ASSERT_NO_FATAL_FAILURE(HandleItems(ann));
+  Keep("items_containers_amounts", ann.TakeSection());
 
   // Around the start and back, among the villagers; the blocked steps are answered too.
   static constexpr uint8_t kWalk[] = {5, 5, 5, 4, 3, 3, 3, 2, 1, 1, 1, 1, 8, 7, 7, 7, 6, 5, 5, 5,
