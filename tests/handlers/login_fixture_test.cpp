@@ -5,8 +5,8 @@
 #include "files/components.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/message_box_gump.h"
-#include "net/components.h"
 #include "handlers/dispatch_table.h"
+#include "net/components.h"
 #include "screens/modal_message.h"
 #include "support/link_test_support.h"
 
