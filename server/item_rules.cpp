@@ -464,14 +464,17 @@ bool ItemRules::Finish(Session& session, ItemBatch& batch) {
 // ---- telling the players
 
 void ItemRules::Show(Session& session, const Item& item) {
+  if (item.place.where == ItemWhere::kGround || WindowOf(session, item.place) != nullptr) Acquaint(session, item);
+}
+
+void ItemRules::Acquaint(Session& session, const Item& item) {
   if (item.place.where == ItemWhere::kGround) {
     const Mobile* body = world_.Find(session.bodyId);
     if (body != nullptr && body->map == item.place.map)
       WriteItemOnGround(*session.link, item.id, item.type, ViewPlace(body->x, body->y, item.place.x, item.place.y));
-    return;
-  }
-  if (WindowOf(session, item.place) != nullptr)
+  } else if (item.place.InContainer()) {
     WriteContainerItem(*session.link, item.id, ContainerObject(item.place), item.type, item.place.x, item.place.y);
+  }
 }
 
 void ItemRules::Announce(const std::vector<ItemChange>& changes) {

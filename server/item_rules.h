@@ -48,6 +48,10 @@ public:
   // the world. Removals go first, so an item that moves from the ground into a window is deleted
   // by the client before its 98 creates it again.
   void Announce(const std::vector<ItemChange>& changes);
+  // Makes the item known to the player before any message whose layout depends on knowing it (a
+  // trade offer carries an amount only for a stackable item): its 98 with the container it lies
+  // in (the client learns its type even with that window closed), or its 127 on the ground.
+  void Acquaint(Session& session, const Item& item);
   // The object id of a holder's window (0 for the ground and worn items).
   uint32_t ContainerObject(const ItemPlace& holder) const;
 

@@ -14,6 +14,8 @@
 //   find a player's gold stack:  store.FindStack(ItemPlace::Backpack(row), store.GoldType()),
 //                                or store.CountOf(ItemPlace::Backpack(row), store.GoldType()).
 //   list a container:            store.List(ItemPlace::Chest(key)) (or Backpack, Bank).
+//   refer to an item in a message whose layout depends on its type (a trade offer): first
+//                                ItemRules::Acquaint(session, item), which sends its 98.
 //
 // Items of a character (backpack, bank, worn) are in memory only while the character plays
 // (LoadCharacter on entry, UnloadCharacter on leaving); ground and chest items always are.

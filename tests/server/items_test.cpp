@@ -333,6 +333,34 @@ TEST_F(ItemJourneyTest, AChestOpensWithinReachGivesAScrollAndClosesWhenLeft) {
   EXPECT_EQ(ann.Count(kMsgCancelDrag), 1u);
 }
 
+// Two players at one chest: what one takes leaves the other's window too, and what one holds the
+// other cannot take; a thing put on the ground is seen by both.
+TEST_F(ItemJourneyTest, PlayersAtOneChestSeeEachOthersMoves) {
+  const uint32_t chest =
+      server::kFirstObjectId + static_cast<uint32_t>(harness.Server().GetWorldData().Containers()[0].objectIndex);
+  TestPlayer bob(harness);
+  ASSERT_TRUE(bob.EnterAsNew("bob-ticket", "Bob"));
+  WriteUseObject(ann.Link(), chest);
+  Exchange(ann);
+  WriteUseObject(bob.Link(), chest);
+  Exchange(bob);
+  const int64_t scroll = ItemOfType(bob, chest, kTestScroll);
+  ASSERT_NE(scroll, 0);
+  WritePickUp(ann.Link(), true, static_cast<uint32_t>(scroll));
+  Exchange(ann);
+  WritePickUp(bob.Link(), true, static_cast<uint32_t>(scroll));  // in Ann's hand
+  Exchange(bob);
+  EXPECT_EQ(bob.Count(kMsgCancelDrag), 1u);
+  WriteDrop(ann.Link(), kDropOntoTile, 0, kStartX, kStartY + 1);
+  Exchange(ann);
+  bob.inbox.clear();
+  harness.Advance(0.1);
+  bob.Collect();
+  EXPECT_EQ(About(bob, kMsgContainerItemGone, scroll).size(), 1u);
+  EXPECT_EQ(About(bob, kMsgItemOnGround, scroll).size(), 1u);
+  EXPECT_EQ(About(ann, kMsgItemOnGround, scroll).size(), 1u);
+}
+
 TEST_F(ItemJourneyTest, TheBankBoxOpensEachPlayersOwnBank) {
   const uint32_t box =
       server::kFirstObjectId + static_cast<uint32_t>(harness.Server().GetWorldData().Containers()[1].objectIndex);
