@@ -151,6 +151,8 @@ void ItemRules::GiveStarterKit(Session& session) {
 
 void ItemRules::Leave(Session& session) {
   if (!session.character) return;
+  // A part taken from a stack joins it again rather than stay a stack of its own.
+  ReleaseHeld(session);
   session.items = PlayerItems{};
   players_.erase(session.character->id);
   store_.UnloadCharacter(session.character->id);

@@ -30,7 +30,8 @@ public:
   // A character enters the world: its items are read, a character that never had one gets the
   // starter kit, and the backpack window opens with its contents. After the world entry message.
   void Enter(Session& session);
-  // The item on the pointer stays where it was; the character's items leave memory.
+  // The item on the pointer stays where it was (a part taken from a stack joins it again); the
+  // character's items leave memory.
   void Leave(Session& session);
   // After a step: windows the player walked away from are forgotten (the client closes them).
   void PlayerMoved(Session& session);

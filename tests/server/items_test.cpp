@@ -419,6 +419,25 @@ TEST_F(ItemJourneyTest, InspectionShowsTheMarkAndEatingUsesOneBread) {
   EXPECT_EQ(lines, (std::vector<std::string>{"You eat the bread.", "You cannot use that."}));
 }
 
+// The connection goes while thirty of the gold are on the pointer: they stay with the rest.
+TEST_F(ItemJourneyTest, APartInHandWhenThePlayerLeavesJoinsItsStackAgain) {
+  const int64_t gold = ItemOfType(ann, backpack, kTestGold);
+  WritePickUp(ann.Link(), false, static_cast<uint32_t>(gold));
+  WriteAmountAnswer(ann.Link(), 30);
+  Exchange(ann);
+  ASSERT_EQ(Store().List(ItemPlace::Backpack(1)).size(), 4u);
+  harness.Restart();
+  TestPlayer again(harness);
+  ASSERT_TRUE(again.Login("ann-ticket"));
+  WriteSelectCharacter(again.Link(), 0);
+  again.Send();
+  harness.Advance(0.2);
+  again.Collect();
+  EXPECT_EQ(again.Count(kMsgContainerItem), 3u);
+  EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(1), kTestGold), 100);
+  EXPECT_EQ(Store().FindStack(ItemPlace::Backpack(1), kTestGold)->amount, 100);
+}
+
 TEST_F(ItemJourneyTest, ARestartFindsEveryItemWhereItWas) {
   const int64_t gold = ItemOfType(ann, backpack, kTestGold);
   const int64_t bread = ItemOfType(ann, backpack, kTestBread);
