@@ -391,8 +391,9 @@ void ItemRules::DropOnto(Session& session, uint32_t target, int x, int y) {
 
 void ItemRules::PutInto(Session& session, const ItemPlace& holder, int x, int y) {
   const uint32_t held = session.items.held;
-  const Item* item = store_.Find(held);
-  if (item == nullptr) return;
+  const Item* found = store_.Find(held);
+  if (found == nullptr) return;
+  const Item item = *found;  // the batch changes the store under any pointer into it
   ItemBatch batch(store_);
   ItemPlace to = holder;
   // (-1, -1) asks for a free place; anything else is clamped into the window.
@@ -401,9 +402,9 @@ void ItemRules::PutInto(Session& session, const ItemPlace& holder, int x, int y)
   to.y = free ? kNoPlace : std::clamp(y, 0, kPlaceMaxY);
   bool moved = batch.Move(held, to);
   // Taken out of another's reach: a marked item in a backpack not its owner's records the taker.
-  const bool taken = holder.where == ItemWhere::kBackpack && !item->mark.empty() &&
-                     item->mark != session.character->name && item->taker != session.character->name;
-  if (moved && taken) moved = batch.SetMarks(held, item->mark, session.character->name);
+  const bool taken = holder.where == ItemWhere::kBackpack && !item.mark.empty() &&
+                     item.mark != session.character->name && item.taker != session.character->name;
+  if (moved && taken) moved = batch.SetMarks(held, item.mark, session.character->name);
   if (moved && Finish(session, batch)) {
     session.items.held = 0;
     session.items.splitFrom = 0;

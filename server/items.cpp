@@ -131,9 +131,19 @@ std::pair<int, int> ItemStore::FreePlace(const ItemPlace& holder) const {
   return {(n * 7) % (kPlaceMaxX + 1), (n * 5) % (kPlaceMaxY + 1)};
 }
 
+// An item already held is changed in place, so that pointers to it stay good.
 void ItemStore::Put(const Item& item) {
-  Erase(item.id);
-  items_[item.id] = item;
+  auto found = items_.find(item.id);
+  if (found != items_.end()) {
+    auto holder = byHolder_.find(KeyOf(found->second.place));
+    if (holder != byHolder_.end()) {
+      holder->second.erase(item.id);
+      if (holder->second.empty()) byHolder_.erase(holder);
+    }
+    found->second = item;
+  } else {
+    items_.emplace(item.id, item);
+  }
   byHolder_[KeyOf(item.place)].insert(item.id);
 }
 
