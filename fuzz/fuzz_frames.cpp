@@ -44,7 +44,6 @@ public:
   void ShowMessage(const char*) override {}
   void StepInGameInput() override {}
   bool LeaveWorld() override { return false; }
-  void SetQuitFlag() override {}
 };
 
 // The fatal notice ends the client process once its text is shown. Here it reads the same field

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/character_sheet.h"
 #include "server/items.h"
 #include "server/log.h"
 
@@ -37,6 +38,7 @@ std::vector<std::span<const std::string_view>> SchemaSteps() {
   return {
       kSchemaV1,
       ItemsSchemaStep(),
+      CharacterSheetSchemaStep(),
   };
 }
 

@@ -41,7 +41,7 @@ private:
 class Database {
 public:
   // The number of schema steps (database.cpp lists them).
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   Database() = default;
   ~Database();

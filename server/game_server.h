@@ -1,5 +1,5 @@
 #pragma once
-// The game server: one thread, one poll() loop over non-blocking sockets, and a fixed world tick.
+// The game server: one thread, one epoll loop over non-blocking sockets, and a fixed world tick.
 // Step() does one pass with a given virtual time, so tests drive the server by hand and never
 // sleep; the command's main loop calls it with the clock.
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "net/wire_layout.h"
 #include "server/account_store.h"
+#include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
 #include "server/item_rules.h"
@@ -56,6 +57,8 @@ public:
 private:
   // ---- connections
   void Accept(double now);
+  void RefuseWithoutDescriptors(double now);
+  bool MakeRoomFor(const std::string& address);
   void Receive(Session& session, double now);
   bool CheckFrame(Session& session, double now);
   void Dispatch(Session& session, double now);
@@ -63,6 +66,10 @@ private:
   void Drop(Session& session, const std::string& reason);
   void CloseAfterSending(Session& session, const std::string& reason);
   void RemoveClosedSessions();
+  void Watch(int descriptor, void* tag);
+  void WatchListener(bool watch);
+  void RunTicksDue(double now);
+  void ReportLag(const std::string& what, double now);
   void CheckIdle(Session& session, double now);
 
   // ---- commands
@@ -71,6 +78,7 @@ private:
   void OnLogin(Session& session, const wire::Fields& fields);
   void FinishLogin(Session& session, const LoginResult& result);
   void TakeLoginChecks();
+  size_t ChecksWaitingFrom(const std::string& address);
   Session* FindSession(int number);
   void OnSelect(Session& session, const wire::Fields& fields);
   void OnCreate(Session& session, const wire::Fields& fields);
@@ -81,6 +89,8 @@ private:
   void OnMove(Session& session, const wire::Fields& fields, double now);
   void OnChat(Session& session, const wire::Fields& fields);
   bool RunChatCommand(Session& session, const std::string& text);
+  bool MaySpeak(Session& session, uint8_t channel);
+  void RelayLine(Session& hearer, uint8_t channel, std::string_view line);
   void RelayChat(Session& session, uint8_t channel, std::string_view text, const std::vector<uint32_t>& hearers);
   void RelayToGuild(Session& session, std::string_view text);
   void Whisper(Session& session, std::string_view text);
@@ -97,7 +107,8 @@ private:
   std::string NameOf(uint32_t id) const;
 
   // ---- world ticks and housekeeping
-  void Tick(double now);
+  // One world tick; returns the seconds it took.
+  double Tick(double now);
   void Housekeeping(double now);
   void SaveCycle(double now);
   void ChangeTypeOffsets();
@@ -121,11 +132,19 @@ private:
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
   ItemRules items_;
+  CharacterSheet sheet_;
   int listener_ = -1;
+  int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
+  bool outOfDescriptors_ = false;
+  double listenerRestsUntil_ = 0;
+  bool listenerWatched_ = false;
+  int epoll_ = -1;
+  double nextLagReport_ = 0;
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::unordered_map<uint32_t, Session*> bodies_;
+  double stepNow_ = 0;  // the virtual time of the step being run
   uint64_t tickCount_ = 0;
   double nextTick_ = -1;
   int hour_ = -1;

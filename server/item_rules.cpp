@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "net/chat_channels.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "server/item_messages.h"
@@ -16,7 +18,6 @@ namespace {
 // What a new character starts with.
 constexpr int32_t kStarterGold = 100;
 constexpr int32_t kStarterBread = 5;
-constexpr uint8_t kChannelSystem = 0;
 // The target cursor of an inspection: any object.
 constexpr uint8_t kCursorAnyObject = 1;
 // Values of the player action command.
@@ -343,8 +344,12 @@ void ItemRules::CarryOut(Session& session, const PlayerItems::Drop& drop) {
       DropOnTile(session, x, y);
       break;
     default:
-      // Wearing things belongs to the equipment.
-      Refuse(session, "You cannot wear that.");
+      if (wardrobe_ != nullptr && wardrobe_->PutOn(session, session.items.held)) {
+        session.items.held = 0;
+        session.items.splitFrom = 0;
+      } else {
+        Refuse(session, "You cannot wear that.");
+      }
       break;
   }
 }

@@ -31,12 +31,14 @@
 #include "screens/container_gui.h"
 #include "screens/game_gui.h"
 #include "screens/launch_gump.h"
+#include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/system_services.h"
 #include "world/animation_system.h"
 #include "world/camera.h"
 #include "world/components.h"
 #include "world/effects_system.h"
+#include "world/experience_tables.h"
 #include "world/name_cache.h"
 #include "world/object_database_manager.h"
 #include "world/projectile_manager.h"
@@ -415,6 +417,9 @@ DispatchStep PlayerStatus(PacketStream& link) {
     player.level = link.ReadByte();
     player.experience = static_cast<int32_t>(link.ReadInt());
     player.experiencePool = static_cast<int32_t>(link.ReadInt());
+    // Enough in the pool for the next level, while there is one.
+    player.levelUp =
+        player.level < PlayerRecord::kMaxLevel && player.experiencePool > LevelExperience(player.level + 1);
   }
   if ((mask & 0x0008) != 0) {
     for (uint8_t& value : player.attributes) value = link.ReadByte();
@@ -446,6 +451,7 @@ DispatchStep SkillState(PacketStream& link) {
   PlayerRecord scratch;
   PlayerRecord& player = Screen() != nullptr ? Screen()->player : scratch;
   gSkillManager->SetSkillValues(skill, level, second, experience, player.skillLevels);
+  if (SkillBoxGump* box = SkillBoxGump::Current()) box->RebuildSkillRows();
   return DispatchStep::kContinue;
 }
 
@@ -455,8 +461,13 @@ DispatchStep SkillExperience(PacketStream& link) {
   SkillRecord* record = gSkillManager != nullptr ? gSkillManager->GetSkill(skill) : nullptr;
   if (record == nullptr) return DispatchStep::kContinue;
   record->experience += amount;
+  // Experience carries the skill up its difficulty's table, as far as the last level.
+  while (record->value < kMaxSkillLevel &&
+         record->experience >= ExperienceForSkillLevel(record->tbl, record->value + 1))
+    ++record->value;
   if (Screen() != nullptr) Screen()->player.experience += amount;
   AddCombatText(kExperienceColour, "Exp: %s - %d\n", record->name.data(), amount);
+  if (SkillBoxGump* box = SkillBoxGump::Current()) box->RebuildSkillRows();
   return DispatchStep::kContinue;
 }
 

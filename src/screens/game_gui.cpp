@@ -23,6 +23,8 @@
 #include "screens/container_gui.h"
 #include "screens/game_input.h"
 #include "screens/key_command.h"
+#include "screens/player_stats.h"
+#include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
@@ -142,6 +144,8 @@ GameGUI::GameGUI(int32_t character, int32_t body)
   auto* combatText = new CombatTextViewGump(this);
   combatText->MoveTo(kCombatTextLeft, kCombatTextTop);
   combatText->hidden = combatTextShown != 0 ? 0 : 1;
+  new PlayerStats(this, player);
+  if (gSettings.skillBoxOn != 0) new SkillBoxGump(this);
   for (size_t i = 0; i < kArrowShapeNames.size(); ++i) arrowShapes[i] = FindShape(kArrowShapeNames[i]);
   if (gMouseDevice != nullptr) gMouseDevice->worldPointer = 1;
   reuseTime = Now();
@@ -287,6 +291,9 @@ void GameGUI::RunActionCommand(int32_t code) {
       return;
     case kKeyCommandChat:
       OpenChatBox();
+      return;
+    case kKeyCommandSkillBox:
+      SkillBoxGump::Toggle(this);
       return;
     default:
       // The chat box, help, options and skill box open their own windows; the L and Z keys do
@@ -576,8 +583,14 @@ void GameGUI::OnMouseMove(const GuiEvent& event) {
 // ---- dragging
 
 void GameGUI::PickUp(int32_t id) {
+  if (BeginDrag(id)) {
+    if (PacketStream* link = Link()) WritePickUp(*link, wholeQuantity, static_cast<uint32_t>(id));
+  }
+}
+
+bool GameGUI::BeginDrag(int32_t id) {
   const float now = Now();
-  if (dragging || busy || now < nextPickUp) return;
+  if (dragging || busy || now < nextPickUp || Objects() == nullptr) return false;
   nextPickUp = now + (gClientServices != nullptr ? gClientServices->pickUpInterval : 0.0f);
   const ObjectType* type = TypeOf(id);
   draggedObject = id;
@@ -592,7 +605,8 @@ void GameGUI::PickUp(int32_t id) {
   // The screen owns the drag: the release ends it here wherever the pointer is.
   if (gGuiEventDispatcher != nullptr) gGuiEventDispatcher->SetCapture(this);
   Objects()->ClearObjectFlags(id, kObjectPlaced);
-  if (PacketStream* link = Link()) WritePickUp(*link, wholeQuantity, static_cast<uint32_t>(id));
+  if (PlayerStats* paperdoll = PlayerStats::Current()) paperdoll->DropObject(id);
+  return true;
 }
 
 void GameGUI::StopDragging(bool placeBack) {
@@ -611,6 +625,26 @@ void GameGUI::CancelDrag() {
   StopDragging(true);
 }
 
+bool GameGUI::DropOnPaperdoll(const GuiEvent& event) {
+  PlayerStats* paperdoll = PlayerStats::Current();
+  if (paperdoll == nullptr || paperdoll->hidden != 0) return false;
+  const GumpRect& area = paperdoll->rect;
+  const int32_t x = event.x - rect.left;
+  const int32_t y = event.y - rect.top;
+  if (x < area.left || x > area.right || y < area.top || y > area.bottom) return false;
+  PacketStream* link = Link();
+  // The server chooses the slot by the object's family; one held over a slot of another family
+  // goes back instead.
+  if (paperdoll->TakesDrop(Objects()->GetObjectFamily(draggedObject), x, y)) {
+    if (link != nullptr) WriteDrop(*link, kDropFurther, 0, 0, 0);
+    StopDragging(false);
+  } else {
+    if (link != nullptr) WriteDrop(*link, kDropCancel, 0, 0, 0);
+    StopDragging(true);
+  }
+  return true;
+}
+
 void GameGUI::Drop(const GuiEvent& event) {
   PacketStream* link = Link();
   int32_t column = 0;
@@ -622,6 +656,7 @@ void GameGUI::Drop(const GuiEvent& event) {
     StopDragging(false);
     return;
   }
+  if (DropOnPaperdoll(event)) return;
   if (!onCell || !WithinReach(column, row)) {
     // Too far to throw: the object goes back where it was.
     if (link != nullptr) WriteDrop(*link, kDropCancel, 0, 0, 0);

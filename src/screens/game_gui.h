@@ -55,6 +55,9 @@ public:
   void SetBusy(bool busy);
   void CancelDrag();
   void UseObject(int32_t id);
+  // Starts dragging without asking the server for the object (the paperdoll takes it off with its
+  // own command); false when a drag cannot start now (dragging already, busy, too soon).
+  bool BeginDrag(int32_t id);
   // Pick-up of an object in the world or in a container window: the drag starts and the server
   // is asked for the whole stack (wholeQuantity) or for an amount.
   void PickUp(int32_t id);
@@ -137,6 +140,8 @@ private:
   void Release(const GuiEvent& event);
   void AnswerTargetCursor(const GuiEvent& event);
   void Drop(const GuiEvent& event);
+  // True when the pointer is over the paperdoll, which then took or refused the drop.
+  bool DropOnPaperdoll(const GuiEvent& event);
   void DropOnContainer(const GuiEvent& event, const class ContainerGUI& window);
   // The open container window that lists the object, or null.
   class ContainerGUI* WindowHolding(int32_t id) const;

@@ -37,5 +37,5 @@ protected:
     services->DispatchMessages();
   }
 
-  RecordingConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
+  LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
 };

@@ -73,6 +73,8 @@ TEST(JourneyTest, RefusalsOfLoginAndCreation) {
   ServerHarness harness(false);
   TestPlayer stranger(harness);
   ASSERT_FALSE(stranger.Login("nobody:secret"));
+  // An unknown name is refused after the same slow check as a wrong secret.
+  ASSERT_TRUE(stranger.AwaitMessage(kMsgAccountUnknown));
   EXPECT_EQ(stranger.Count(kMsgAccountUnknown), 1u);
   EXPECT_TRUE(stranger.Closed());
 
