@@ -120,6 +120,10 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
     if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
   }
+  if (StoreModule::Handles(fields.type)) {
+    if (std::string error = store_.OnCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
   void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
   switch (fields.type) {
     case kCmdMove:
@@ -139,6 +143,9 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
       break;
     case kCmdMessageBoxAnswer:
       handler = &GameServer::OnMessageBoxAnswer;
+      break;
+    case kCmdAlignmentLock:
+      handler = &GameServer::OnAlignmentLock;
       break;
     default:
       break;
@@ -352,7 +359,9 @@ void GameServer::EnterWorld(Session& session) {
   PacketStream& link = *session.link;
   WriteCharacterName(link, c.name);
   WritePickUpInterval(link, kPickUpInterval);
-  WriteWorldEntry(link, session.characterId, session.bodyId, false, c.map, c.x, c.y);
+  const PlayerOptionsRecord chosen = playerOptions_.Load(c.id);
+  WriteWorldEntry(link, session.characterId, session.bodyId, chosen.alignmentLock, c.map, c.x, c.y);
+  SendMarker(link, chosen);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
   SendEntryState(session);
   items_.Enter(session);
@@ -506,6 +515,8 @@ bool GameServer::RunChatCommand(Session& session, const std::string& text) {
   PacketStream& link = *session.link;
   if (text == "/reveal") {
     SendRevealRow(session, 0);
+  } else if (text == "/mark" || text.starts_with("/mark ")) {
+    MarkPlace(session, std::string_view(text).substr(5));
   } else if (text == "/ask") {
     WriteServerQuestion(link, "Do you wish to hear the news of the realm?");
     session.asked = Session::Asked::kQuestion;
@@ -581,6 +592,35 @@ void GameServer::OnRevealRowRequest(Session& session, const wire::Fields& fields
   const int64_t row = fields.Number("row");
   if (session.lastRevealRow >= 0 && map == 0 && row == session.lastRevealRow + 1)
     SendRevealRow(session, static_cast<int>(row));
+}
+
+// The options window's lock: kept for the character and sent back at its next world entry.
+void GameServer::OnAlignmentLock(Session& session, const wire::Fields& fields) {
+  const int64_t locked = fields.Number("locked");
+  if (locked > 1) {
+    Drop(session, "bad alignment lock");
+    return;
+  }
+  if (!playerOptions_.SaveAlignmentLock(session.character->id, locked != 0))
+    Log(LogLevel::kError, "session %d: the alignment lock was not stored", session.number);
+}
+
+// The automap's marker, at the player's tile or at the tile named, on the player's map.
+void GameServer::MarkPlace(Session& session, std::string_view arguments) {
+  const Mobile* body = world_.Find(session.bodyId);
+  if (body == nullptr) return;
+  int x = 0;
+  int y = 0;
+  std::string reply;
+  if (!ParseMarkPlace(arguments, body->x, body->y, x, y, reply)) {
+    WriteChatLine(*session.link, kChannelSystem, reply);
+    return;
+  }
+  if (!playerOptions_.SaveMarker(session.character->id, body->map, x, y))
+    Log(LogLevel::kError, "session %d: the map marker was not stored", session.number);
+  SendMarker(*session.link, PlayerOptionsRecord{false, true, x, y, body->map});
+  WriteChatLine(*session.link, kChannelSystem,
+                "Your map is marked at " + std::to_string(x) + ", " + std::to_string(y) + ".");
 }
 
 void GameServer::SendRevealRow(Session& session, int row) {

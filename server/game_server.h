@@ -16,7 +16,10 @@
 #include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
+#include "server/player_options.h"
 #include "server/session.h"
+#include "server/store.h"
+#include "server/store_item_grants.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
 #include "server/world_data.h"
@@ -51,6 +54,7 @@ public:
   const WorldData& GetWorldData() const { return data_; }
   const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
 
@@ -99,6 +103,8 @@ private:
   void OnNameRequest(Session& session, const wire::Fields& fields);
   void OnLookAtPlayer(Session& session, const wire::Fields& fields);
   void OnRevealRowRequest(Session& session, const wire::Fields& fields);
+  void OnAlignmentLock(Session& session, const wire::Fields& fields);
+  void MarkPlace(Session& session, std::string_view arguments);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
   void EnterWorld(Session& session);
@@ -128,6 +134,7 @@ private:
   const WorldData& data_;
   AccountStore accounts_;
   CharacterStore characters_;
+  PlayerOptionsStore playerOptions_;
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
@@ -154,6 +161,8 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  StoreItemGrants storeGrants_;
+  StoreModule store_;
 };
 
 }  // namespace server

@@ -76,6 +76,8 @@ struct Session {
   // Fallen: no step or blow until it rises again.
   bool dead = false;
   double reviveAt = 0;
+  // The token balance the client was last told (-1: the one of the login's server information).
+  int32_t storeBalanceTold = -1;
   // One allowance per chat channel.
   std::array<ChatAllowance, 6> chat;
   // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.

@@ -80,6 +80,8 @@ public:
   // view is filled at the next UpdateViews.
   const Mobile& AddPlayer(uint32_t body, const std::string& name, int type, int map, int x, int y);
   void RemovePlayer(uint32_t body);
+  // The player's body bears a new name (a store rename).
+  void RenamePlayer(uint32_t body, const std::string& name);
   // One step; false (nothing changes) when the target tile is blocked or off the map. Stepping on
   // a portal takes the player to its other end.
   bool MovePlayer(uint32_t body, int direction);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -287,6 +288,25 @@ bool Recorder::Record() {
   Send(ann);
   Advance(3);
   if (!Keep("chat_names_questions", ann.TakeSection())) return false;
+
+  // The store: tokens granted, the catalogue and the window, a purchase, a refusal, details, a
+  // rename and a transfer to Bob; the store's clock is fixed so the expiry seconds repeat.
+  server_->Store().clock = [] { return int64_t{1800000000}; };
+  std::optional<int64_t> account = server_->Store().Ledger().AccountNamed("Ann");
+  if (!account || !server_->Store().Ledger().ChangeTokens(*account, 500)) return false;
+  WriteStoreRequest(ann.Link());
+  Send(ann);
+  WriteStorePurchase(ann.Link(), 1);
+  WriteStorePurchase(ann.Link(), 2011);
+  WriteStorePurchase(ann.Link(), 2);
+  WriteStoreRecurring(ann.Link(), 1, true);
+  WriteStoreUse(ann.Link(), 10, 1, "");
+  Send(ann);
+  WriteStoreUse(ann.Link(), 2011, 0, "Annora");
+  WriteTokenTransfer(ann.Link(), "Bob", 50);
+  Send(ann);
+  Advance(3);
+  if (!Keep("store_purchase_transfer", ann.TakeSection())) return false;
   return Keep("whole_session", ann.received);
 }
 
