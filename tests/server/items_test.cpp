@@ -171,6 +171,15 @@ protected:
     player.Collect();
   }
   const server::ItemStore& Store() { return harness.Server().Items().Store(); }
+  // A new server on the same database, and Ann back in the world with her character.
+  void RestartAndComeBack(TestPlayer& again) {
+    harness.Restart();
+    ASSERT_TRUE(again.Login("ann-ticket"));
+    WriteSelectCharacter(again.Link(), 0);
+    again.Send();
+    harness.Advance(0.2);
+    again.Collect();
+  }
 
   ServerHarness harness;
   TestPlayer ann{harness};
@@ -426,13 +435,8 @@ TEST_F(ItemJourneyTest, APartInHandWhenThePlayerLeavesJoinsItsStackAgain) {
   WriteAmountAnswer(ann.Link(), 30);
   Exchange(ann);
   ASSERT_EQ(Store().List(ItemPlace::Backpack(1)).size(), 4u);
-  harness.Restart();
   TestPlayer again(harness);
-  ASSERT_TRUE(again.Login("ann-ticket"));
-  WriteSelectCharacter(again.Link(), 0);
-  again.Send();
-  harness.Advance(0.2);
-  again.Collect();
+  ASSERT_NO_FATAL_FAILURE(RestartAndComeBack(again));
   EXPECT_EQ(again.Count(kMsgContainerItem), 3u);
   EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(1), kTestGold), 100);
   EXPECT_EQ(Store().FindStack(ItemPlace::Backpack(1), kTestGold)->amount, 100);
@@ -446,13 +450,8 @@ TEST_F(ItemJourneyTest, ARestartFindsEveryItemWhereItWas) {
   WritePickUp(ann.Link(), true, static_cast<uint32_t>(gold));
   WriteDrop(ann.Link(), kDropOntoObject, static_cast<uint32_t>(backpack), 50, 60);
   Exchange(ann);
-  harness.Restart();
   TestPlayer again(harness);
-  ASSERT_TRUE(again.Login("ann-ticket"));
-  WriteSelectCharacter(again.Link(), 0);
-  again.Send();
-  harness.Advance(0.2);
-  again.Collect();
+  ASSERT_NO_FATAL_FAILURE(RestartAndComeBack(again));
   ASSERT_EQ(About(again, kMsgItemOnGround, bread).size(), 1u);
   const std::vector<const ServerMessage*> coins = About(again, kMsgContainerItem, gold);
   ASSERT_EQ(coins.size(), 1u);
