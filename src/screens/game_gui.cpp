@@ -25,10 +25,10 @@
 #include "screens/game_input.h"
 #include "screens/help_screen.h"
 #include "screens/key_command.h"
-#include "screens/player_stats.h"
-#include "screens/skill_box_gump.h"
 #include "screens/options_box_gump.h"
+#include "screens/player_stats.h"
 #include "screens/purchase_item_gump.h"
+#include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "screens/token_transfer.h"
 #include "shell/components.h"
@@ -811,7 +811,16 @@ void GameGUI::ShowWorld() {
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
+// The container windows step aside while the world is hidden or the options window is open over
+// the world.
+void GameGUI::LayOutContainerWindows() {
+  const int32_t aside = worldHidden || OptionsBoxGump::Current() != nullptr ? 1 : 0;
+  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling())
+    if (child->id == ContainerGUI::kId) child->hidden = aside;
+}
+
 void GameGUI::Draw(int32_t x, int32_t y) {
+  LayOutContainerWindows();
   if (!worldHidden && gCamera != nullptr) gCamera->DrawWorldView(x + kViewLeft, y + kViewTop);
   if (gProjectileManager != nullptr && gCamera != nullptr) {
     const float delta = gSystemTimer != nullptr ? gSystemTimer->delta : 0.0f;

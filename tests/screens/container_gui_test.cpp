@@ -16,6 +16,7 @@
 #include "net/wire_constants.h"
 #include "screens/game_gui.h"
 #include "screens/key_command.h"
+#include "screens/options_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/components.h"
 #include "world/tile_manager.h"
@@ -133,6 +134,24 @@ TEST_F(ContainerGuiTest, ARightClickClosesAChestButNotTheBackpack) {
   EXPECT_EQ(ContainerGUI::Find(screen, kChest), nullptr);
   EXPECT_EQ(objects.TestObjectFlags(kChest, kObjectOpen), 0u);
   EXPECT_TRUE(objects.IsObjectInUse(kChest));  // it still stands in the world
+}
+
+TEST_F(ContainerGuiTest, TheWindowsStepAsideWhileTheOptionsAreOpenOrTheWorldIsHidden) {
+  ContainerGUI& backpack = Open(kCharacter);
+  Frame();
+  EXPECT_EQ(backpack.hidden, 0);
+  auto* options = new OptionsBoxGump();
+  Frame();
+  EXPECT_EQ(backpack.hidden, 1);
+  options->CloseGump();
+  Frame();
+  EXPECT_EQ(backpack.hidden, 0);
+  screen->HideWorld();
+  Frame();
+  EXPECT_EQ(backpack.hidden, 1);
+  screen->ShowWorld();
+  Frame();
+  EXPECT_EQ(backpack.hidden, 0);
 }
 
 TEST_F(ContainerGuiTest, AFullWindowOf768ItemsIgnoresMore) {
