@@ -19,6 +19,8 @@
 #include "screens/options_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/components.h"
+#include "world/animation_system.h"
+#include "world/components.h"
 #include "world/tile_manager.h"
 
 namespace {
@@ -32,6 +34,7 @@ constexpr int32_t kBank = 501;
 // left half transparent.
 constexpr int kItemTile = 50;
 constexpr int kStackTile = 52;
+constexpr int32_t kDefinition = 42;
 
 class ContainerGuiTest : public GameTest {
 protected:
@@ -152,6 +155,36 @@ TEST_F(ContainerGuiTest, TheWindowsStepAsideWhileTheOptionsAreOpenOrTheWorldIsHi
   screen->ShowWorld();
   Frame();
   EXPECT_EQ(backpack.hidden, 0);
+}
+
+// An animated type's item holds an animation instance of its own, drawn at its current frame;
+// leaving the list (or the window closing) releases it.
+TEST_F(ContainerGuiTest, AnAnimatedItemHoldsItsOwnInstanceUntilItLeaves) {
+  AnimationSystem animations;
+  gAnimationSystem = &animations;
+  AnimationDefinition& definition = *animations.GetDefinition(kDefinition);
+  definition.type = kAnimationLoop;
+  definition.speed = 1;
+  definition.nframes = 2;
+  definition.frames = {kItemTile, kStackTile};
+  ObjectType* animated = types.MutableType(kItemType);
+  animated->anim = 1;
+  animated->icon = kDefinition;
+  ContainerGUI& window = Open(kCharacter);
+  Put(60, kItemType, kCharacter, 0, 0);
+  Put(61, kItemType, kCharacter, 40, 0);
+  EXPECT_EQ(animations.InstancesInUse(), 2);
+  EXPECT_EQ(window.items[0].animated, 1);
+  EXPECT_NE(window.items[0].figure, window.items[1].figure);
+  // The first frame (tile 50) is opaque where the second (tile 52) is transparent.
+  EXPECT_EQ(window.ItemObject(window.ContainerItemAt(8 + 2, 32 + 2)), 60);
+  Put(60, kItemType, kCharacter, 0, 0);  // refreshed: still one instance for it
+  EXPECT_EQ(animations.InstancesInUse(), 2);
+  window.RemoveContainerItem(60);
+  EXPECT_EQ(animations.InstancesInUse(), 1);
+  window.CloseGump();
+  EXPECT_EQ(animations.InstancesInUse(), 0);
+  gAnimationSystem = nullptr;
 }
 
 TEST_F(ContainerGuiTest, AFullWindowOf768ItemsIgnoresMore) {
