@@ -135,18 +135,20 @@ int32_t ContainerGUI::ContainerItemAt(int32_t localX, int32_t localY) const {
 
 // ---- drawing
 
+const char* ContainerGUI::Title() const {
+  if (IsBackpack()) return "Your Backpack";
+  // A container that lies somewhere (a chest) goes by its name; the bank lies nowhere.
+  if (Objects() != nullptr && Objects()->GetObjectMap(containerId) != -1) return Objects()->GetObjectName(containerId);
+  return "Your Bank";
+}
+
 void ContainerGUI::Draw(int32_t x, int32_t y) {
   ObjectDatabaseManager* objects = Objects();
   if (objects == nullptr || containerId == 0 || !objects->IsObjectInUse(containerId)) {
     CloseGump();
     return;
   }
-  const char* title = "Your Bank";
-  if (IsBackpack()) {
-    title = "Your Backpack";
-  } else if (objects->GetObjectMap(containerId) != -1) {
-    title = objects->GetObjectName(containerId);
-  }
+  const char* title = Title();
   DrawShapeNumber(kBackgroundShape, x, y);
   const int32_t middle = x + (rect.right - rect.left + 1) / 2;
   FontHandle shadow = WindowFont(kTitleColour);

@@ -187,6 +187,21 @@ TEST_F(ContainerGuiTest, AnAnimatedItemHoldsItsOwnInstanceUntilItLeaves) {
   gAnimationSystem = nullptr;
 }
 
+TEST_F(ContainerGuiTest, TitlesNameTheBackpackAChestByItsNameAndTheBank) {
+  EXPECT_STREQ(Open(kCharacter).Title(), "Your Backpack");
+  objects.SetObjectName(kChest, "wooden chest");
+  objects.SetObjectFlags(kChest, kObjectNamed);
+  EXPECT_STREQ(Open(kChest).Title(), objects.GetObjectName(kChest));
+  EXPECT_STRNE(Open(kChest).Title(), "Your Bank");
+  ASSERT_TRUE(objects.EnsureObject(kBank));
+  EXPECT_STREQ(Open(kBank).Title(), "Your Bank");
+  // A window whose container went closes at its next drawing.
+  int32_t gone = kBank;
+  objects.DeleteObject(gone);
+  Frame();
+  EXPECT_EQ(ContainerGUI::Find(screen, kBank), nullptr);
+}
+
 TEST_F(ContainerGuiTest, AFullWindowOf768ItemsIgnoresMore) {
   ContainerGUI& window = Open(kCharacter);
   for (int32_t i = 0; i < ContainerGUI::kMaxItems + 2; ++i) Put(1000 + i, kItemType, kCharacter, i % 96, i % 90);
