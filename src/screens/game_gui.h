@@ -49,6 +49,8 @@ public:
 
   void SetTarget(int32_t id);
   void StartTargetCursor(int32_t kind);
+  // The guild window's recruiting: the next click on a player in the world chooses them.
+  void StartChoosePlayerCursor();
   void CancelTargetCursor();
   // The server's cancel: the cursor goes without a command.
   void DropTargetCursor();
