@@ -3,15 +3,18 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <span>
+#include <string>
 #include <utility>
 
+#include "server/guilds.h"
 #include "server/log.h"
 
 namespace server {
 namespace {
 
 // Each step brings the schema from version i to i + 1; a new version appends its statements.
-constexpr std::array<std::string_view, 6> kSchemaV1 = {
+constexpr std::array<std::string_view, 5> kSchemaV1 = {
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value BLOB NOT NULL)",
     // name: the closed account's name, or "~" and the keyed digest of an open account's ticket.
     // secret: the salted slow hash of a closed account's ticket; empty for open accounts.
@@ -26,7 +29,13 @@ constexpr std::array<std::string_view, 6> kSchemaV1 = {
     "NOT NULL, level INTEGER NOT NULL, value INTEGER NOT NULL, experience INTEGER NOT NULL, PRIMARY KEY "
     "(character, skill))",
     "CREATE INDEX characters_by_account ON characters (account)",
-    "PRAGMA user_version = 1",
+};
+
+// The schema's steps, oldest first: step i brings version i to i + 1. A database at any earlier
+// version is brought forward step by step in one transaction, keeping what it holds.
+const std::array<std::span<const std::string_view>, 2> kSchemaSteps = {
+    std::span<const std::string_view>(kSchemaV1),
+    GuildSchemaStep(),
 };
 
 }  // namespace
@@ -129,11 +138,16 @@ std::string Database::Open(const std::string& path) {
 }
 
 bool Database::Migrate(int from) {
-  if (from != 0) return false;
+  static_assert(kSchemaSteps.size() == kSchemaVersion);
+  if (from < 0) return false;
   Transaction transaction(*this);
-  for (std::string_view sql : kSchemaV1)
-    if (!Execute(sql)) return false;
-  Log(LogLevel::kInfo, "database: schema created at version %d", kSchemaVersion);
+  for (size_t step = static_cast<size_t>(from); step < kSchemaSteps.size(); ++step) {
+    for (std::string_view sql : kSchemaSteps[step])
+      if (!Execute(sql)) return false;
+  }
+  // The version is this server's own constant, never outside input.
+  if (!Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion))) return false;
+  Log(LogLevel::kInfo, "database: schema brought from version %d to %d", from, kSchemaVersion);
   return transaction.Commit();
 }
 

@@ -12,6 +12,7 @@
 #include "server/account_store.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/guilds.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
 #include "server/session.h"
@@ -124,6 +125,7 @@ private:
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::unordered_map<uint32_t, Session*> bodies_;
+  Guilds guilds_{db_, sessions_};
   uint64_t tickCount_ = 0;
   double nextTick_ = -1;
   int hour_ = -1;

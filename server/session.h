@@ -45,13 +45,15 @@ struct Session {
   std::optional<uint8_t> pendingIncomingOffset;
   int lastRevealRow = -1;
   // The server's question or notice waiting for its answer (command 93).
-  enum class Asked { kNothing, kQuestion, kNotice };
+  enum class Asked { kNothing, kQuestion, kNotice, kFoundGuild, kGuildInvitation };
   Asked asked = Asked::kNothing;
   // Set by the "/burden" chat command: every step is refused with the over-burdened notice.
   bool overBurdened = false;
   int strikes = 0;  // blows dealt, for the combat lines' values
-  // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.
-  std::string guild;
+  // The guild the character belongs to (0: none), kept by the guilds; guild chat reaches its
+  // members. The guild whose invitation is waiting for the answer.
+  int64_t guildId = 0;
+  int64_t invitedTo = 0;
 };
 
 }  // namespace server
