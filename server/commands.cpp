@@ -271,7 +271,13 @@ void GameServer::OnCreate(Session& session, const wire::Fields& fields) {
 
 void GameServer::OnDelete(Session& session, const wire::Fields& fields) {
   const int64_t slot = fields.Number("slot");
-  if (slot < kCharacterSlots) characters_.Delete(session.account->id, static_cast<int>(slot));
+  if (slot >= kCharacterSlots) {
+    SendCharacterList(session);
+    return;
+  }
+  if (const std::optional<CharacterRecord> doomed = characters_.Load(session.account->id, static_cast<int>(slot)))
+    guilds_.CharacterDeleted(doomed->id);
+  characters_.Delete(session.account->id, static_cast<int>(slot));
   SendCharacterList(session);
 }
 

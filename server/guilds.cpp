@@ -1,5 +1,6 @@
 #include "server/guilds.h"
 
+#include <algorithm>
 #include <array>
 
 #include "net/packet_stream.h"
@@ -419,6 +420,20 @@ void Guilds::Disband(const Guild& guild) {
     if (Session* online = InWorld(member.character)) Tell(*online, guild.name + " has been disbanded.");
     Detach(member.character);
   }
+}
+
+void Guilds::CharacterDeleted(int64_t character) {
+  const std::optional<Guild> guild = GuildOf(character);
+  if (!guild) return;
+  if (guild->leader == character) {
+    Disband(*guild);
+    return;
+  }
+  const std::vector<Member> members = MembersOf(guild->id);
+  const auto leaving =
+      std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.character == character; });
+  if (leaving == members.end() || !removeMember_.Bind(1, character).Bind(2, guild->id).Run()) return;
+  TellGuild(guild->id, leaving->name + " has left the guild.");
 }
 
 // A leader who is not alone hands the guild over or disbands it; alone, leaving disbands it.

@@ -37,6 +37,9 @@ public:
   // The answer to a question this module asked (founding a guild, an invitation); false when the
   // question was not one of ours.
   bool Answer(Session& session, Session::Asked asked, bool yes);
+  // A character is about to be deleted: a guild it leads is disbanded, and it leaves any other,
+  // so the members in the world hear of it (the rows would go with the character anyway).
+  void CharacterDeleted(int64_t character);
   // The sessions in the world whose character belongs to the guild (0: nobody).
   std::vector<Session*> OnlineMembers(int64_t guild) const;
 

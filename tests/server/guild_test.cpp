@@ -60,6 +60,10 @@ protected:
       if (m.type == kMsgChatLine && m.values[0] == 0) lines.push_back(m.texts[0]);
     return lines;
   }
+  static std::string LastTold(const TestPlayer& p) {
+    const std::vector<std::string> lines = Told(p);
+    return lines.empty() ? std::string() : lines.back();
+  }
   static std::vector<std::string> Listed(const TestPlayer& p) {
     std::vector<std::string> names;
     for (const ServerMessage& m : p.inbox)
@@ -199,15 +203,14 @@ TEST_F(GuildTest, ADeclinedInvitationJoinsNobodyAndOnlyOneInvitationWaitsAtATime
   ASSERT_NO_FATAL_FAILURE(Found(ann));
   ASSERT_NO_FATAL_FAILURE(Invite(ann, bob, 0));
   EXPECT_EQ(StatusGuild(bob), "?");
-  ASSERT_FALSE(Told(ann).empty());
-  EXPECT_EQ(Told(ann).back(), "Bob declined to join.");
+  EXPECT_EQ(LastTold(ann), "Bob declined to join.");
   // Cid is asked; a second invitation while he thinks is refused to the inviter.
   ClearAll();
   WriteChoosePlayer(ann.Link(), BodyOf(cid));
   WriteChoosePlayer(ann.Link(), CharacterOf(cid));
   Send(ann);
   EXPECT_EQ(cid.Count(kMsgGuildInvitation), 1u);
-  EXPECT_EQ(Told(ann).back(), "Cid is considering an invitation already.");
+  EXPECT_EQ(LastTold(ann), "Cid is considering an invitation already.");
   // Nobody can be recruited twice, nor the leader himself, nor a creature.
   WriteMessageBoxAnswer(cid.Link(), 1);
   Send(cid);
@@ -276,10 +279,10 @@ TEST_F(GuildTest, TransferringTheLeadThenDisbandingClosesEveryWindow) {
   ASSERT_NO_FATAL_FAILURE(FoundKnightsWithBob());
   WriteGuildTransfer(ann.Link(), CharacterOf(bob));
   Send(ann);
-  EXPECT_EQ(Told(bob).back(), "Bob now leads the guild.");
+  EXPECT_EQ(LastTold(bob), "Bob now leads the guild.");
   WriteGuildDisband(ann.Link());
   Send(ann);
-  EXPECT_EQ(Told(ann).back(), "Only the guild's leader may do that.");
+  EXPECT_EQ(LastTold(ann), "Only the guild's leader may do that.");
   EXPECT_EQ(ann.Count(kMsgGuildClose), 0u);
   WriteGuildDisband(bob.Link());
   Send(bob);
@@ -298,11 +301,11 @@ TEST_F(GuildTest, AMemberLeavesButALeaderWithMembersMayNot) {
   ASSERT_NO_FATAL_FAILURE(FoundKnightsWithBob());
   WriteGuildLeave(ann.Link());
   Send(ann);
-  EXPECT_EQ(Told(ann).back(), "A guild's leader cannot leave it: hand the guild over or disband it first.");
+  EXPECT_EQ(LastTold(ann), "A guild's leader cannot leave it: hand the guild over or disband it first.");
   WriteGuildLeave(bob.Link());
   Send(bob);
   EXPECT_EQ(bob.Count(kMsgGuildClose), 1u);
-  EXPECT_EQ(Told(ann).back(), "Bob has left the guild.");
+  EXPECT_EQ(LastTold(ann), "Bob has left the guild.");
   // Alone, the leader's leaving ends the guild.
   WriteGuildLeave(ann.Link());
   Send(ann);
@@ -325,6 +328,28 @@ TEST_F(GuildTest, TheRosterOutlivesARestart) {
   ASSERT_TRUE(again.AwaitMessage(kMsgGuildWindow));
   EXPECT_EQ(again.Last(kMsgGuildWindow)->texts, (std::vector<std::string>{"Knights", "KN"}));
   EXPECT_EQ(Listed(again), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(GuildTest, DeletingTheLeadersCharacterDisbandsTheGuildAndAMembersLeavesIt) {
+  ASSERT_NO_FATAL_FAILURE(FoundKnightsWithBob());
+  ASSERT_NO_FATAL_FAILURE(Invite(ann, cid, 1));
+  ClearAll();
+  // Cid goes back to his character list (a new connection) and deletes Cid.
+  harness.Advance(0.2);
+  ASSERT_TRUE(cid.Login("c"));
+  harness.Advance(0.2);
+  WriteDeleteCharacter(cid.Link(), 0);
+  Send(cid);
+  EXPECT_EQ(LastTold(ann), "Cid has left the guild.");
+  EXPECT_EQ(bob.Count(kMsgGuildClose), 0u);
+  // Ann does the same with Ann: the guild goes with its leader.
+  ASSERT_TRUE(ann.Login("a"));
+  harness.Advance(0.2);
+  WriteDeleteCharacter(ann.Link(), 0);
+  Send(ann);
+  EXPECT_EQ(bob.Count(kMsgGuildClose), 1u);
+  EXPECT_EQ(StatusGuild(bob), "");
+  EXPECT_EQ(LastTold(bob), "Knights has been disbanded.");
 }
 
 // A database made before guilds existed opens with its characters, and gains the guild tables.
