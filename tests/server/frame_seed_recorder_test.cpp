@@ -2,7 +2,7 @@
 // (frame headers and all), as the seeds of the fuzz_frames target: the server's own code on the
 // demo data set in a temporary folder, unscrambled (seed 0), and a scripted player who logs in,
 // creates a character, enters the world, walks among the creatures, chats and asks for names while
-// a second player talks to it. Virtual time and a fixed script make every run write the same bytes.
+// a second player talks to it, then founds a guild and recruits the second player. Virtual time and a fixed script make every run write the same bytes.
 //
 // Disabled in the normal run; after a change of the server's messages, write the seeds again with
 //   ./build/tests/test_server --gtest_also_run_disabled_tests --gtest_filter='*RecordFrameSeeds'
@@ -225,6 +225,27 @@ TEST_F(FrameSeedRecorder, DISABLED_RecordFrameSeeds) {
   Send(ann);
   Advance(3);
   Keep("chat_names_questions", ann.TakeSection());
+
+  // Ann founds a guild, names it, gives it a tag and recruits Bob, who talks on the guild channel;
+  // she opens the window again, removes him and disbands the guild.
+  WriteGuildRequest(ann.Link());
+  Send(ann);
+  WriteMessageBoxAnswer(ann.Link(), 1);
+  Send(ann);
+  WriteGuildSetName(ann.Link(), "Seed Keepers");
+  WriteGuildSetTag(ann.Link(), "SK");
+  WriteChoosePlayer(ann.Link(), static_cast<uint32_t>(bob.Last(kMsgWorldEntry)->values[1]));
+  Send(ann);
+  WriteMessageBoxAnswer(bob.Link(), 1);
+  WriteChatSay(bob.Link(), 2, "for the guild only");
+  Send(bob);
+  WriteGuildRequest(ann.Link());
+  Send(ann);
+  WriteGuildRemoveMember(ann.Link(), static_cast<uint32_t>(bob.Last(kMsgWorldEntry)->values[0]));
+  WriteGuildDisband(ann.Link());
+  Send(ann);
+  Advance(1);
+  Keep("guild_window", ann.TakeSection());
 
   ASSERT_LT(ann.received.size(), kMaxSeedBytes);
   Keep("whole_session", ann.received);
