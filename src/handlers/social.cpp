@@ -27,7 +27,11 @@ DispatchStep GuildWindow(PacketStream& link) {
   const std::string tag = link.ReadString();
   if (Lost(link)) return DispatchStep::kEnd;
   GuildGUI* window = GuildGUI::Current();
-  if (window == nullptr && GameGUI::Current() != nullptr) window = new GuildGUI(GameGUI::Current());
+  if (window == nullptr && GameGUI::Current() != nullptr) {
+    window = new GuildGUI(GameGUI::Current());
+    // Like the screen's other windows it stays hidden while the text view fills the screen.
+    window->hidden = GameGUI::Current()->worldHidden ? 1 : 0;
+  }
   if (window != nullptr) StoreGuildTexts(*window, name, tag);
   return DispatchStep::kContinue;
 }

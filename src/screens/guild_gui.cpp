@@ -106,7 +106,8 @@ void GuildGUI::OnRightButton(const GuiEvent&) {
 }
 
 bool GuildGUI::NameLinkShown(std::string_view guildName, std::string_view characterName, bool numericTag) {
-  return numericTag || guildName.find(characterName) != std::string_view::npos;
+  // Without a character name (not known yet) the name says nothing about who founded the guild.
+  return numericTag || (!characterName.empty() && guildName.find(characterName) != std::string_view::npos);
 }
 
 void GuildGUI::SetGuildName(std::string_view text) {

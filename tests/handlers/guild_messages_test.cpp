@@ -103,6 +103,16 @@ TEST_F(GuildMessagesTest, TheWindowOpensOnceFillsItsTextsAndMembersAndCloses) {
   EXPECT_EQ(GuildGUI::Current()->Name(), "Knights");
 }
 
+TEST_F(GuildMessagesTest, AWindowOpenedWhileTheWorldIsHiddenStaysHiddenUntilItShows) {
+  GameGUI::Current()->HideWorld();
+  WriteTexts(kMsgGuildWindow, "Knights", "LG");
+  Deliver();
+  ASSERT_NE(GuildGUI::Current(), nullptr);
+  EXPECT_EQ(GuildGUI::Current()->hidden, 1);
+  GameGUI::Current()->ShowWorld();
+  EXPECT_EQ(GuildGUI::Current()->hidden, 0);
+}
+
 TEST_F(GuildMessagesTest, WithoutTheInGameScreenNoWindowOpens) {
   GameGUI::Current()->CloseGump();
   WriteTexts(kMsgGuildWindow, "Knights", "LG");

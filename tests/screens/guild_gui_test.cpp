@@ -154,6 +154,9 @@ TEST_F(GuildGuiTest, TheGuildNameLinkIsOfferedByTheNameOrAnAllDigitTag) {
     EXPECT_EQ(window->NameLink()->hidden == 0, c.linkShown) << c.name << " / " << c.tag;
     EXPECT_EQ(GuildGUI::NameLinkShown(c.name, "Ann", c.numeric), c.linkShown);
   }
+  // A character name not known yet is in no guild's name.
+  EXPECT_FALSE(GuildGUI::NameLinkShown("Knights", "", false));
+  EXPECT_TRUE(GuildGUI::NameLinkShown("Knights", "", true));
 }
 
 TEST_F(GuildGuiTest, TheTitleShowsThePlainLabelOnlyForATagThatIsNotNumeric) {
