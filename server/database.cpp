@@ -4,16 +4,17 @@
 
 #include <array>
 #include <span>
-#include <string>
 #include <utility>
+#include <vector>
 
 #include "server/guilds.h"
+#include "server/items.h"
 #include "server/log.h"
 
 namespace server {
 namespace {
 
-// Each step brings the schema from version i to i + 1; a new version appends its statements.
+// The first schema: accounts, characters and their skills.
 constexpr std::array<std::string_view, 5> kSchemaV1 = {
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value BLOB NOT NULL)",
     // name: the closed account's name, or "~" and the keyed digest of an open account's ticket.
@@ -31,12 +32,15 @@ constexpr std::array<std::string_view, 5> kSchemaV1 = {
     "CREATE INDEX characters_by_account ON characters (account)",
 };
 
-// The schema's steps, oldest first: step i brings version i to i + 1. A database at any earlier
-// version is brought forward step by step in one transaction, keeping what it holds.
-const std::array<std::span<const std::string_view>, 2> kSchemaSteps = {
-    std::span<const std::string_view>(kSchemaV1),
-    GuildSchemaStep(),
-};
+// The schema steps in order: step i brings a database from version i to i + 1, in one
+// transaction with the new version number. A feature module adds its step at the end.
+std::vector<std::span<const std::string_view>> SchemaSteps() {
+  return {
+      kSchemaV1,
+      ItemsSchemaStep(),
+      GuildSchemaStep(),
+  };
+}
 
 }  // namespace
 
@@ -138,17 +142,19 @@ std::string Database::Open(const std::string& path) {
 }
 
 bool Database::Migrate(int from) {
-  static_assert(kSchemaSteps.size() == kSchemaVersion);
-  if (from < 0) return false;
-  Transaction transaction(*this);
-  for (size_t step = static_cast<size_t>(from); step < kSchemaSteps.size(); ++step) {
-    for (std::string_view sql : kSchemaSteps[step])
+  const std::vector<std::span<const std::string_view>> steps = SchemaSteps();
+  if (from < 0 || static_cast<size_t>(kSchemaVersion) != steps.size()) return false;
+  // Each step commits on its own, so a failed later step leaves a database at a version this
+  // server still opens and migrates again.
+  for (int version = from; version < kSchemaVersion; ++version) {
+    Transaction transaction(*this);
+    for (std::string_view sql : steps[static_cast<size_t>(version)])
       if (!Execute(sql)) return false;
+    // The version is a number of our own, never outside input.
+    if (!Execute("PRAGMA user_version = " + std::to_string(version + 1)) || !transaction.Commit()) return false;
+    Log(LogLevel::kInfo, "database: schema brought to version %d", version + 1);
   }
-  // The version is this server's own constant, never outside input.
-  if (!Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion))) return false;
-  Log(LogLevel::kInfo, "database: schema brought from version %d to %d", from, kSchemaVersion);
-  return transaction.Commit();
+  return true;
 }
 
 int Database::SchemaVersion() const {

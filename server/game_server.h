@@ -1,5 +1,5 @@
 #pragma once
-// The game server: one thread, one poll() loop over non-blocking sockets, and a fixed world tick.
+// The game server: one thread, one epoll loop over non-blocking sockets, and a fixed world tick.
 // Step() does one pass with a given virtual time, so tests drive the server by hand and never
 // sleep; the command's main loop calls it with the clock.
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "server/character_store.h"
 #include "server/database.h"
 #include "server/guilds.h"
+#include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
 #include "server/session.h"
@@ -47,6 +48,8 @@ public:
   // Closed-account logins whose ticket is being checked off the loop.
   size_t LoginsBeingChecked() const { return checking_.size(); }
   const World& GetWorld() const { return world_; }
+  const WorldData& GetWorldData() const { return data_; }
+  const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
@@ -54,6 +57,8 @@ public:
 private:
   // ---- connections
   void Accept(double now);
+  void RefuseWithoutDescriptors(double now);
+  bool MakeRoomFor(const std::string& address);
   void Receive(Session& session, double now);
   bool CheckFrame(Session& session, double now);
   void Dispatch(Session& session, double now);
@@ -61,6 +66,10 @@ private:
   void Drop(Session& session, const std::string& reason);
   void CloseAfterSending(Session& session, const std::string& reason);
   void RemoveClosedSessions();
+  void Watch(int descriptor, void* tag);
+  void WatchListener(bool watch);
+  void RunTicksDue(double now);
+  void ReportLag(const std::string& what, double now);
   void CheckIdle(Session& session, double now);
 
   // ---- commands
@@ -69,6 +78,7 @@ private:
   void OnLogin(Session& session, const wire::Fields& fields);
   void FinishLogin(Session& session, const LoginResult& result);
   void TakeLoginChecks();
+  size_t ChecksWaitingFrom(const std::string& address);
   Session* FindSession(int number);
   void OnSelect(Session& session, const wire::Fields& fields);
   void OnCreate(Session& session, const wire::Fields& fields);
@@ -79,6 +89,8 @@ private:
   void OnMove(Session& session, const wire::Fields& fields, double now);
   void OnChat(Session& session, const wire::Fields& fields);
   bool RunChatCommand(Session& session, const std::string& text);
+  bool MaySpeak(Session& session, uint8_t channel);
+  void RelayLine(Session& hearer, uint8_t channel, std::string_view line);
   void RelayChat(Session& session, uint8_t channel, std::string_view text, const std::vector<uint32_t>& hearers);
   void RelayToGuild(Session& session, std::string_view text);
   void Whisper(Session& session, std::string_view text);
@@ -86,8 +98,6 @@ private:
   bool StrikeCreature(Session& session, const Mobile& body, int direction);
   void OnNameRequest(Session& session, const wire::Fields& fields);
   void OnLookAtPlayer(Session& session, const wire::Fields& fields);
-  void OnPickUp(Session& session, const wire::Fields& fields);
-  void OnDrop(Session& session, const wire::Fields& fields);
   void OnRevealRowRequest(Session& session, const wire::Fields& fields);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
@@ -97,7 +107,8 @@ private:
   std::string NameOf(uint32_t id) const;
 
   // ---- world ticks and housekeeping
-  void Tick(double now);
+  // One world tick; returns the seconds it took.
+  double Tick(double now);
   void Housekeeping(double now);
   void SaveCycle(double now);
   void ChangeTypeOffsets();
@@ -120,12 +131,20 @@ private:
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
+  ItemRules items_;
   int listener_ = -1;
+  int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
+  bool outOfDescriptors_ = false;
+  double listenerRestsUntil_ = 0;
+  bool listenerWatched_ = false;
+  int epoll_ = -1;
+  double nextLagReport_ = 0;
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::unordered_map<uint32_t, Session*> bodies_;
   Guilds guilds_{db_, sessions_};
+  double stepNow_ = 0;  // the virtual time of the step being run
   uint64_t tickCount_ = 0;
   double nextTick_ = -1;
   int hour_ = -1;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class ChunkDatabase;
@@ -34,6 +36,15 @@ struct CreatureHome {
   Placement place;
   int wander = 0;  // tiles it may stray from home
   std::string name;
+};
+
+// A fixed container of the data set: a chest with what it holds at first, or a bank box, which
+// opens each player's own bank.
+struct ContainerHome {
+  Placement place;
+  size_t objectIndex = 0;  // among Objects(): its object id is kFirstObjectId + objectIndex
+  bool bank = false;
+  std::vector<std::pair<int, int>> holds;  // type, quantity
 };
 
 struct Portal {
@@ -68,6 +79,9 @@ public:
   const std::vector<Placement>& Objects() const { return objects_; }
   const std::vector<CreatureHome>& Creatures() const { return creatures_; }
   const std::vector<Portal>& Portals() const { return portals_; }
+  const std::vector<ContainerHome>& Containers() const { return containers_; }
+  // Places a container (its object too), for tests and tools; its index among Containers().
+  size_t AddContainer(const Placement& place, bool bank, std::vector<std::pair<int, int>> holds = {});
   std::vector<Placement>& MutableObjects() { return objects_; }
   std::vector<CreatureHome>& MutableCreatures() { return creatures_; }
   void AddPortal(const Portal& portal) { portals_.push_back(portal); }
@@ -75,6 +89,13 @@ public:
 
   // The type table and the skills (null until loaded).
   const ObjectTypeManager* Types() const { return types_.get(); }
+  // Sets one type of the table by hand (tests, tools); makes an empty table first when none is loaded.
+  void SetType(int type, std::string_view name, int family, uint32_t flags);
+  // The first type of that name, or -1.
+  int TypeNamed(std::string_view name) const;
+  // The type's family and flags (0 for an unknown type).
+  int TypeFamily(int type) const;
+  uint32_t TypeFlags(int type) const;
   const SkillManager* Skills() const { return skills_.get(); }
   // The name of a type ("" for none).
   std::string TypeName(int type) const;
@@ -95,6 +116,7 @@ private:
   std::vector<Placement> objects_;
   std::vector<CreatureHome> creatures_;
   std::vector<Portal> portals_;
+  std::vector<ContainerHome> containers_;
   std::unique_ptr<ObjectTypeManager> types_;
   std::unique_ptr<SkillManager> skills_;
   std::string tilesDigest_;

@@ -18,16 +18,17 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_host.h"
 #include "gui/message_box_gump.h"
+#include "handlers/dispatch_table.h"
+#include "handlers/handlers.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
-#include "handlers/dispatch_table.h"
-#include "handlers/handlers.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "screens/application_link.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/components.h"
+#include "screens/container_gui.h"
 #include "screens/game_gui.h"
 #include "screens/launch_gump.h"
 #include "screens/text_view_gump.h"
@@ -279,6 +280,8 @@ DispatchStep PlayerPosition(PacketStream& link) {
     Objects()->SetObjectPosition(Objects()->PlayerBody(), x, y);
     Objects()->SetObjectPosition(Objects()->PlayerCharacter(), x, y);
   }
+  // Every window but the backpack's stays behind where its container stands.
+  if (Screen() != nullptr) Screen()->CloseContainersButBackpack();
   return DispatchStep::kContinue;
 }
 
@@ -395,6 +398,8 @@ void ReadWornSlot(PacketStream& link, int32_t& slot) {
   if (Objects() == nullptr || !Objects()->EnsureObject(id)) return;
   Objects()->SetObjectType(id, type);
   Objects()->SetObjectFlags(id, kObjectContained);
+  // What is worn is in no container any more.
+  ContainerGUI::RemoveFromAll(Screen(), id);
 }
 
 DispatchStep PlayerStatus(PacketStream& link) {

@@ -1,5 +1,6 @@
 #include "screens/chat_box_gump.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -135,15 +136,24 @@ bool ChatBoxGump::Recall(int32_t index) {
   return true;
 }
 
+// An empty line that Escape stored stays in the history, but a step passes over it to the next
+// filled entry that way: the lines beyond it would otherwise be out of the player's reach. The
+// step still stops at entry 9 and entry 0 as before.
+int32_t ChatBoxGump::NextFilledEntry(int32_t step) const {
+  int32_t index = std::clamp(historyIndex + step, 0, ChatHistory::kEntries - 1);
+  while (index > 0 && index < ChatHistory::kEntries - 1 && history.Entry(index)[0] == '\0') index += step;
+  return index;
+}
+
 void ChatBoxGump::HistoryOlder() {
-  const int32_t index = historyIndex + 1 < ChatHistory::kEntries ? historyIndex + 1 : ChatHistory::kEntries - 1;
+  const int32_t index = NextFilledEntry(1);
   if (!Recall(index)) return;
   historyIndex = index;
   ++history.recallCount;
 }
 
 void ChatBoxGump::HistoryNewer() {
-  const int32_t index = historyIndex > 0 ? historyIndex - 1 : 0;
+  const int32_t index = NextFilledEntry(-1);
   if (!Recall(index)) return;
   historyIndex = index;
   --history.recallCount;

@@ -58,6 +58,8 @@ private:
   void FinishLine();
   // Brings history entry index into the edit box when it holds a line; false when it is empty.
   bool Recall(int32_t index);
+  // The entry one step (+1 older, -1 newer) from the current one, passing over empty entries.
+  int32_t NextFilledEntry(int32_t step) const;
   int32_t CurrentChannel() const;
 
   int32_t background = -1;

@@ -1,5 +1,7 @@
 #include "screens/creation_state.h"
 
+// The names as the form has always shown them; the tab in "Tundrian\t(Male)" is deliberate and
+// kept.
 const std::array<CreationFigure, kFigureCount> kCreationFigures = {{
     {"Human (Male)", 1024},
     {"Human (Female)", 1025},

@@ -20,6 +20,7 @@
 #include "render/tile_blit.h"
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
+#include "screens/container_gui.h"
 #include "screens/game_input.h"
 #include "screens/guild_gui.h"
 #include "screens/key_command.h"
@@ -116,7 +117,8 @@ bool TakesDrop(int32_t target, int32_t dragged) {
   const ObjectType* type = TypeOf(target);
   if (type == nullptr) return false;
   if ((type->flags & kTypeContainer) != 0) return true;
-  return (type->flags & kTypeStackable) != 0 && Objects()->GetObjectType(target) == Objects()->GetObjectType(dragged);
+  const int32_t targetType = Objects()->GetObjectType(target);
+  return gObjectTypeManager->IsStackable(targetType) && targetType == Objects()->GetObjectType(dragged);
 }
 
 void ShowBox(const char* text) {
@@ -313,8 +315,12 @@ void GameGUI::UseLastObject() {
     if (textView != nullptr) textView->AppendText("@43You must wait before using another item.\n");
     return;
   }
-  // The last used object is re-used only while it lies in a container window that is open; the
-  // container windows join this screen with their own work, so until then nothing is sent.
+  // Only something still in a window that is open: a thing used from the ground is not used again.
+  const bool held = lastUsedObject != 0 && Objects() != nullptr && Objects()->IsObjectInUse(lastUsedObject) &&
+                    Objects()->GetObjectMap(lastUsedObject) == -1 && WindowHolding(lastUsedObject) != nullptr;
+  if (held) {
+    if (PacketStream* link = Link()) WriteUseObject(*link, static_cast<uint32_t>(lastUsedObject));
+  }
   reuseTime = now;
   reuseReadyShown = 0;
 }
@@ -593,6 +599,8 @@ void GameGUI::PickUp(int32_t id) {
   }
   dragging = true;
   dragCandidate = 0;
+  // The screen owns the drag: the release ends it here wherever the pointer is.
+  if (gGuiEventDispatcher != nullptr) gGuiEventDispatcher->SetCapture(this);
   Objects()->ClearObjectFlags(id, kObjectPlaced);
   if (PacketStream* link = Link()) WritePickUp(*link, wholeQuantity, static_cast<uint32_t>(id));
 }
@@ -619,6 +627,11 @@ void GameGUI::Drop(const GuiEvent& event) {
   int32_t row = 0;
   const bool onCell = CellAt(event.x - rect.left, event.y - rect.top, column, row);
   const int32_t dragged = draggedObject;
+  if (const ContainerGUI* window = ContainerGUI::At(this, event.x, event.y)) {
+    DropOnContainer(event, *window);
+    StopDragging(false);
+    return;
+  }
   if (!onCell || !WithinReach(column, row)) {
     // Too far to throw: the object goes back where it was.
     if (link != nullptr) WriteDrop(*link, kDropCancel, 0, 0, 0);
@@ -637,6 +650,54 @@ void GameGUI::Drop(const GuiEvent& event) {
     }
   }
   StopDragging(false);
+}
+
+// Onto an item in the window that takes it (a container, or a stack of the same type), else into
+// the window at the pointer, the icon centred on it.
+void GameGUI::DropOnContainer(const GuiEvent& event, const ContainerGUI& window) {
+  PacketStream* link = Link();
+  if (link == nullptr) return;
+  const int32_t localX = event.x - rect.left - window.rect.left;
+  const int32_t localY = event.y - rect.top - window.rect.top;
+  const int32_t target = window.ItemObject(window.ContainerItemAt(localX, localY));
+  if (target != 0 && target != draggedObject && TakesDrop(target, draggedObject)) {
+    WriteDrop(*link, kDropOntoObject, static_cast<uint32_t>(target), -1, -1);
+    return;
+  }
+  const int32_t half = kTileSide / 2;
+  WriteDrop(*link, kDropOntoObject, static_cast<uint32_t>(window.containerId),
+            static_cast<int16_t>(localX - ContainerGUI::kItemLeft - half),
+            static_cast<int16_t>(localY - ContainerGUI::kItemTop - half));
+}
+
+ContainerGUI* GameGUI::WindowHolding(int32_t id) const {
+  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (child->id != ContainerGUI::kId || child->alive == 0) continue;
+    auto* window = static_cast<ContainerGUI*>(child);
+    if (window->HasContainerItem(id)) return window;
+  }
+  return nullptr;
+}
+
+void GameGUI::OpenContainer(int32_t container) {
+  if (ContainerGUI::Find(this, container) != nullptr) return;
+  auto* window = new ContainerGUI(this, container);
+  if (Objects() == nullptr || container != Objects()->PlayerCharacter()) return;
+  // The saved place comes from the settings file, which the player may have edited: the window
+  // stays wholly on the screen.
+  const int32_t width = std::max(gFrameWidth, 640);
+  const int32_t height = std::max(gFrameHeight, 480);
+  window->MoveTo(std::clamp(gSettings.backPackX, 0, width - 1 - window->Width()),
+                 std::clamp(gSettings.backPackY, 0, height - 1 - window->Height()));
+}
+
+void GameGUI::ShowInContainer(int32_t object, int32_t container) {
+  if (dragging && object == draggedObject) return;
+  if (ContainerGUI* window = ContainerGUI::Find(this, container)) window->AddContainerItem(object);
+}
+
+void GameGUI::CloseContainersButBackpack() {
+  ContainerGUI::CloseAllButBackpack(this);
 }
 
 void GameGUI::DrawDraggedObject() const {
@@ -660,6 +721,12 @@ void GameGUI::SetBusy(bool value) {
 }
 
 void GameGUI::UseObject(int32_t id) {
+  // What is used from a window can be used again with the reuse key.
+  if (WindowHolding(id) != nullptr) {
+    lastUsedObject = id;
+    reuseTime = Now();
+    reuseReadyShown = 0;
+  }
   if (PacketStream* link = Link()) WriteUseObject(*link, static_cast<uint32_t>(id));
 }
 

@@ -37,6 +37,7 @@
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
+#include "net/wire_layout.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 #include "screens/character_creation.h"
@@ -58,6 +59,7 @@
 #include "world/chunk_database.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
+#include "world/object_type_manager.h"
 
 namespace {
 
@@ -198,6 +200,20 @@ private:
   pid_t pid_ = -1;
 };
 
+// What the server's layouts ask of a reader, answered from the client's own type table: both
+// ends stand on the same data set.
+class DataSetContext final : public wire::LayoutContext {
+public:
+  bool IsStackableType(int64_t type) const override {
+    return gObjectTypeManager != nullptr && gObjectTypeManager->IsStackable(static_cast<int32_t>(type));
+  }
+  int TypeFamily(int64_t type) const override {
+    const ObjectType* found =
+        gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(static_cast<int32_t>(type)) : nullptr;
+    return found != nullptr ? found->fam : 0;
+  }
+};
+
 // A second player the test plays by hand over its own connection to the server program: it logs
 // in, creates its character and keeps every message the server sends it.
 class ScriptedPlayer {
@@ -213,7 +229,7 @@ public:
   void Poll() {
     PacketStream& link = client.Link();
     while (link.IsConnected() && WaitReadable(link.Socket().Handle(), 0) && client.ReceiveFrame(50)) {
-      std::vector<server_test::ServerMessage> messages = server_test::ReadServerMessages(link);
+      std::vector<server_test::ServerMessage> messages = server_test::ReadServerMessages(link, DataSetContext());
       inbox.insert(inbox.end(), messages.begin(), messages.end());
     }
   }

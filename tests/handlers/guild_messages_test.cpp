@@ -59,7 +59,7 @@ protected:
     return names;
   }
 
-  RecordingConnectionHooks hooks;
+  LoginConnectionHooks hooks;
   int32_t sentinelHour = 0;
 };
 

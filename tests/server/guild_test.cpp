@@ -368,7 +368,8 @@ TEST(GuildSchemaTest, ADatabaseOfThePreviousVersionKeepsItsCharacters) {
     // Back to the version before the guilds.
     ASSERT_TRUE(db.Prepare("DROP TABLE guild_members").Run());
     ASSERT_TRUE(db.Prepare("DROP TABLE guilds").Run());
-    ASSERT_TRUE(db.Prepare("PRAGMA user_version = 1").Run());
+    // The version is a number of this test's own, never outside input.
+    ASSERT_TRUE(db.Prepare("PRAGMA user_version = " + std::to_string(server::Database::kSchemaVersion - 1)).Run());
   }
   server::Database db;
   ASSERT_EQ(db.Open(path), "");

@@ -15,6 +15,10 @@
 
 namespace server_test {
 
+// The server's messages of the head frame, read with what the test world's types are (which
+// stack, which family).
+std::vector<ServerMessage> ReadServerMessages(PacketStream& link);
+
 // Where things stand in the test world (map 0, every tile walkable unless said here).
 constexpr int kStartX = 100;
 constexpr int kStartY = 100;
@@ -22,6 +26,20 @@ constexpr int kWallX = 101;   // a blocked tile east of the start
 constexpr int kPortalX = 99;  // west of the start: to map 1 (50, 50)
 constexpr int kCreatureX = 100;
 constexpr int kCreatureY = 95;  // a creature that stays put, in view of the start
+
+// The test world's types and its two containers: a chest north-east of the start holding two
+// scrolls and 150 gold, and a bank box south-west of it.
+constexpr int kTestChest = 102;
+constexpr int kTestBankBox = 103;
+constexpr int kTestGold = 120;
+constexpr int kTestBread = 123;
+constexpr int kTestDagger = 200;
+constexpr int kTestHelmet = 243;
+constexpr int kTestScroll = 301;
+constexpr int kChestX = kStartX + 1;
+constexpr int kChestY = kStartY - 1;
+constexpr int kBankX = kStartX - 1;
+constexpr int kBankY = kStartY + 1;
 
 void BuildTestWorld(server::WorldData& data);
 

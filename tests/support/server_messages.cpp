@@ -6,23 +6,15 @@
 #include "support/peer_command.h"
 
 namespace server_test {
-namespace {
 
-// The test player is never described by its own character's id, so no mobile is "self".
-const wire::LayoutContext& HarnessContext() {
-  return wire::NoContext();
-}
-
-}  // namespace
-
-std::vector<ServerMessage> ReadServerMessages(PacketStream& link) {
+std::vector<ServerMessage> ReadServerMessages(PacketStream& link, const wire::LayoutContext& context) {
   std::vector<ServerMessage> messages;
   while (link.IsConnected() && link.HasData(0)) {
     ServerMessage message;
     message.type = link.ReadType();
     const wire::Layout* layout = wire::MessageLayout(message.type);
     wire::Fields fields;
-    if (layout == nullptr || !wire::ReadFields(link, *layout, HarnessContext(), fields)) {
+    if (layout == nullptr || !wire::ReadFields(link, *layout, context, fields)) {
       messages.push_back(message);
       break;
     }

@@ -7,6 +7,10 @@
 
 class PacketStream;
 
+namespace wire {
+class LayoutContext;
+}
+
 namespace server_test {
 
 // A server message as the client reads it: numbers (bytes, shorts signed, ints, ids) and texts
@@ -17,8 +21,9 @@ struct ServerMessage {
   std::vector<std::string> texts;
 };
 
-// Reads every message of the head frame by the layouts of the messages the server sends; an
-// unknown type ends the frame with a message of that type and no fields.
-std::vector<ServerMessage> ReadServerMessages(PacketStream& link);
+// Reads every message of the head frame by the layouts of the messages the server sends, asking
+// context what the layouts' conditions need (which types stack); an unknown type ends the frame
+// with a message of that type and no fields.
+std::vector<ServerMessage> ReadServerMessages(PacketStream& link, const wire::LayoutContext& context);
 
 }  // namespace server_test

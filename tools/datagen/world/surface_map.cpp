@@ -263,7 +263,7 @@ private:
          {{types::kBread, 4}, {types::kFish, 5}, {126, 8}, {types::kCandle, 3}});
     BuildInnBook();
     Shop({240, 268, 252, 281, false, wall}, types::kBanker, "Hadrin of the Bank", {});
-    map_.AddContainer(242, 270, types::kBankBox);
+    map_.MarkBank(map_.AddContainer(242, 270, types::kBankBox));
     Shop({260, 268, 272, 280, false, timber}, types::kTailor, "Liss the Tailor",
          {{134, 12}, {types::kRobe, 40}, {types::kCloak, 35}, {types::kBoots, 25}, {276, 10}, {244, 15}});
     Shop({276, 268, 289, 281, false, wall}, types::kMage, "Old Corvan",
