@@ -199,6 +199,7 @@ void Guilds::Detach(int64_t character) {
   Session* session = InWorld(character);
   if (session == nullptr) return;
   session->guildId = 0;
+  session->guildTag.clear();
   Send(*session->link, kMsgGuildClose, {});
   Send(*session->link, kMsgPlayerStatus, {kStatusGuildName, ""});
 }
@@ -208,6 +209,7 @@ void Guilds::Detach(int64_t character) {
 void Guilds::EnterWorld(Session& session) {
   std::optional<Guild> guild = GuildOf(session.character->id);
   session.guildId = guild ? guild->id : 0;
+  session.guildTag = guild ? guild->tag : std::string();
   if (guild) Send(*session.link, kMsgPlayerStatus, {kStatusGuildName, guild->name});
 }
 
@@ -333,7 +335,10 @@ void Guilds::OnSetTag(Session& session, std::string_view tag) {
     return;
   }
   guild->tag.assign(tag);
-  for (Session* member : OnlineMembers(guild->id)) Send(*member->link, kMsgGuildTexts, {guild->name, guild->tag});
+  for (Session* member : OnlineMembers(guild->id)) {
+    member->guildTag = guild->tag;
+    Send(*member->link, kMsgGuildTexts, {guild->name, guild->tag});
+  }
   TellGuild(guild->id, "The guild's tag is now " + guild->tag + ".");
 }
 
@@ -378,6 +383,7 @@ void Guilds::Join(Session& session) {
     Send(*member->link, kMsgGuildMember, {joining.name, CharacterObjectId(joining.id)});
   TellGuild(guild->id, joining.name + " has joined the guild.");
   session.guildId = guild->id;
+  session.guildTag = guild->tag;
   Send(*session.link, kMsgPlayerStatus, {kStatusGuildName, guild->name});
   Tell(session, "You have joined " + guild->name + ".");
 }

@@ -80,6 +80,8 @@ struct Session {
   // members. The guild whose invitation is waiting for the answer.
   int64_t guildId = 0;
   int64_t invitedTo = 0;
+  // The guild's tag, shown over the player's name to those who see it come into view.
+  std::string guildTag;
 };
 
 }  // namespace server

@@ -226,6 +226,18 @@ TEST_F(GuildTest, ADeclinedInvitationJoinsNobodyAndOnlyOneInvitationWaitsAtATime
                                       "That is not a player you can recruit."}));
 }
 
+TEST_F(GuildTest, APlayerComingIntoViewShowsItsGuildsTagOverItsName) {
+  ASSERT_NO_FATAL_FAILURE(FoundKnightsWithBob());
+  TestPlayer dan(harness);
+  ASSERT_TRUE(dan.EnterAsNew("d", "Dan"));
+  std::map<int64_t, std::string> titles;
+  for (const ServerMessage& m : dan.inbox)
+    if (m.type == kMsgMobileInView && (m.values[2] & 0x4000) != 0) titles[m.values[0]] = m.texts.at(0);
+  EXPECT_EQ(titles[BodyOf(ann)], "KN");
+  EXPECT_EQ(titles[BodyOf(bob)], "KN");
+  EXPECT_EQ(titles[BodyOf(cid)], "") << "no guild, no tag";
+}
+
 TEST_F(GuildTest, GuildChatReachesTheMembersOnly) {
   ASSERT_NO_FATAL_FAILURE(FoundKnightsWithBob());
   WriteChatSay(ann.Link(), 2, "to the guild");
