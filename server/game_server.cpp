@@ -473,6 +473,16 @@ void GameServer::MobileEntered(uint32_t viewer, const Mobile& mobile, int place)
     WriteObjectAlignment(*session->link, mobile.id, static_cast<uint8_t>(type->n_alng));
 }
 
+void GameServer::ShowTitle(Session& player) {
+  const Mobile* body = world_.Find(player.bodyId);
+  if (body == nullptr) return;
+  for (uint32_t viewer : world_.PlayersInView(body->map, body->x, body->y)) {
+    const Mobile* seer = world_.Find(viewer);
+    if (viewer != body->id && seer != nullptr)
+      MobileEntered(viewer, *body, ViewPlace(seer->x, seer->y, body->x, body->y));
+  }
+}
+
 void GameServer::ItemEntered(uint32_t viewer, uint32_t id, int type, int place) {
   if (Session* session = SessionOfBody(viewer)) WriteItemOnGround(*session->link, id, type, place);
 }

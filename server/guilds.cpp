@@ -54,9 +54,11 @@ std::span<const std::string_view> GuildSchemaStep() {
   return kGuildSchema;
 }
 
-Guilds::Guilds(Database& db, const std::vector<std::unique_ptr<Session>>& sessions)
+Guilds::Guilds(Database& db, const std::vector<std::unique_ptr<Session>>& sessions,
+               std::function<void(Session&)> titleChanged)
     : db_(db),
       sessions_(sessions),
+      titleChanged_(std::move(titleChanged)),
       guildOf_(db.Prepare("SELECT g.id, g.leader, g.name, g.tag, g.named, g.tagged FROM guild_members m JOIN guilds g "
                           "ON g.id = m.guild WHERE m.character = ?1")),
       guildById_(db.Prepare("SELECT id, leader, name, tag, named, tagged FROM guilds WHERE id = ?1")),
@@ -199,9 +201,15 @@ void Guilds::Detach(int64_t character) {
   Session* session = InWorld(character);
   if (session == nullptr) return;
   session->guildId = 0;
-  session->guildTag.clear();
+  SetTag(*session, "");
   Send(*session->link, kMsgGuildClose, {});
   Send(*session->link, kMsgPlayerStatus, {kStatusGuildName, ""});
+}
+
+void Guilds::SetTag(Session& session, const std::string& tag) {
+  if (session.guildTag == tag) return;
+  session.guildTag = tag;
+  if (titleChanged_) titleChanged_(session);
 }
 
 // ---- commands
@@ -209,7 +217,7 @@ void Guilds::Detach(int64_t character) {
 void Guilds::EnterWorld(Session& session) {
   std::optional<Guild> guild = GuildOf(session.character->id);
   session.guildId = guild ? guild->id : 0;
-  session.guildTag = guild ? guild->tag : std::string();
+  SetTag(session, guild ? guild->tag : std::string());
   if (guild) Send(*session.link, kMsgPlayerStatus, {kStatusGuildName, guild->name});
 }
 
@@ -336,7 +344,7 @@ void Guilds::OnSetTag(Session& session, std::string_view tag) {
   }
   guild->tag.assign(tag);
   for (Session* member : OnlineMembers(guild->id)) {
-    member->guildTag = guild->tag;
+    SetTag(*member, guild->tag);
     Send(*member->link, kMsgGuildTexts, {guild->name, guild->tag});
   }
   TellGuild(guild->id, "The guild's tag is now " + guild->tag + ".");
@@ -383,7 +391,7 @@ void Guilds::Join(Session& session) {
     Send(*member->link, kMsgGuildMember, {joining.name, CharacterObjectId(joining.id)});
   TellGuild(guild->id, joining.name + " has joined the guild.");
   session.guildId = guild->id;
-  session.guildTag = guild->tag;
+  SetTag(session, guild->tag);
   Send(*session.link, kMsgPlayerStatus, {kStatusGuildName, guild->name});
   Tell(session, "You have joined " + guild->name + ".");
 }

@@ -6,6 +6,7 @@
 // hands over and disbands. Every member in the world hears what changes, and the guild's name
 // rides on each member's status, which the client's chat box uses for the guild channel.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,7 +28,10 @@ public:
   static constexpr size_t kMaxNameLength = 31;
   static constexpr size_t kMaxTagLength = 4;
 
-  Guilds(Database& db, const std::vector<std::unique_ptr<Session>>& sessions);
+  // titleChanged is told when a member's guild tag (shown over its name) changes, so that the
+  // players who see it are shown it again.
+  Guilds(Database& db, const std::vector<std::unique_ptr<Session>>& sessions,
+         std::function<void(Session&)> titleChanged);
 
   // A character entered the world: its guild is looked up and its name sent in the status.
   void EnterWorld(Session& session);
@@ -94,8 +98,12 @@ private:
   Session* InWorld(int64_t character) const;
   Session* InWorldByObject(uint32_t object) const;
 
+  // The session's tag becomes tag, and those who see it are told.
+  void SetTag(Session& session, const std::string& tag);
+
   Database& db_;
   const std::vector<std::unique_ptr<Session>>& sessions_;
+  std::function<void(Session&)> titleChanged_;
   Statement guildOf_, guildById_, membersOf_, insertGuild_, insertMember_, removeMember_, setLeader_, setName_, setTag_,
       nameTaken_, deleteGuild_;
 };

@@ -238,6 +238,29 @@ TEST_F(GuildTest, APlayerComingIntoViewShowsItsGuildsTagOverItsName) {
   EXPECT_EQ(titles[BodyOf(cid)], "") << "no guild, no tag";
 }
 
+// Cid stands beside them all the while and is shown each change of a tag over a name.
+TEST_F(GuildTest, PlayersInViewSeeATagComeAndGo) {
+  // The title over a body as the seer was last shown it; "?" when it was not shown since setup.
+  auto lastTitle = [](const TestPlayer& seer, uint32_t body) {
+    std::string title = "?";
+    for (const ServerMessage& m : seer.inbox)
+      if (m.type == kMsgMobileInView && m.values[0] == body && (m.values[2] & 0x4000) != 0) title = m.texts.at(0);
+    return title;
+  };
+  ASSERT_NO_FATAL_FAILURE(Found(ann));
+  EXPECT_EQ(lastTitle(cid, BodyOf(ann)), "?") << "no tag yet, nothing to show";
+  WriteGuildSetTag(ann.Link(), "KN");
+  Send(ann);
+  EXPECT_EQ(lastTitle(cid, BodyOf(ann)), "KN");
+  EXPECT_EQ(lastTitle(bob, BodyOf(ann)), "KN");
+  EXPECT_EQ(lastTitle(ann, BodyOf(ann)), "?") << "the player's own body is not sent again";
+  ASSERT_NO_FATAL_FAILURE(Invite(ann, bob, 1));
+  EXPECT_EQ(lastTitle(cid, BodyOf(bob)), "KN");
+  WriteGuildRemoveMember(ann.Link(), CharacterOf(bob));
+  Send(ann);
+  EXPECT_EQ(lastTitle(cid, BodyOf(bob)), "");
+}
+
 TEST_F(GuildTest, GuildChatReachesTheMembersOnly) {
   ASSERT_NO_FATAL_FAILURE(FoundKnightsWithBob());
   WriteChatSay(ann.Link(), 2, "to the guild");
