@@ -19,9 +19,6 @@ constexpr int kMaxMovesPerSecond = 8;
 constexpr size_t kMaxChatLength = 120;
 constexpr size_t kMaxTicketLength = AccountStore::kMaxTicketLength;
 constexpr size_t kMaxChecksPerAddress = 2;
-constexpr int kStartHealth = 50;
-constexpr int16_t kBlowDamage = 4;
-constexpr int kBlowSpread = 5;
 
 // Chat channels.
 constexpr uint8_t kChannelSystem = 0;
@@ -111,8 +108,16 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  if (CharacterSheet::Handles(fields.type)) {
+    if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
   if (ItemRules::Handles(fields.type)) {
     if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
+  if (StoreModule::Handles(fields.type)) {
+    if (std::string error = store_.OnCommand(session, fields); !error.empty()) Drop(session, error);
     return;
   }
   if (guilds_.HandleCommand(session, fields)) return;
@@ -135,6 +140,9 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
       break;
     case kCmdMessageBoxAnswer:
       handler = &GameServer::OnMessageBoxAnswer;
+      break;
+    case kCmdAlignmentLock:
+      handler = &GameServer::OnAlignmentLock;
       break;
     default:
       break;
@@ -354,7 +362,9 @@ void GameServer::EnterWorld(Session& session) {
   PacketStream& link = *session.link;
   WriteCharacterName(link, c.name);
   WritePickUpInterval(link, kPickUpInterval);
-  WriteWorldEntry(link, session.characterId, session.bodyId, false, c.map, c.x, c.y);
+  const PlayerOptionsRecord chosen = playerOptions_.Load(c.id);
+  WriteWorldEntry(link, session.characterId, session.bodyId, chosen.alignmentLock, c.map, c.x, c.y);
+  SendMarker(link, chosen);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
   SendEntryState(session);
   items_.Enter(session);
@@ -370,13 +380,7 @@ void GameServer::SendEntryState(Session& session) {
   // like every other player's.
   WriteMobileInView(link, session.bodyId, static_cast<uint16_t>(FigureType(c.figure)), ViewPlace(0, 0, 0, 0), "", 0);
   WriteObjectName(link, session.bodyId, c.name);
-  StatusGroups status;
-  status.health = status.maxHealth = kStartHealth;
-  status.level = c.level;
-  status.experience = static_cast<int32_t>(c.experience);
-  for (int i = 0; i < 4; ++i) status.attributes[static_cast<size_t>(i) * 2] = static_cast<uint8_t>(c.attributes[i]);
-  status.attributes[8] = static_cast<uint8_t>(c.attributes[3] * 2);  // stamina
-  WritePlayerStatus(link, status);
+  sheet_.Enter(session);
   for (const CharacterSkill& skill : c.skills)
     WriteSkillState(link, static_cast<uint8_t>(skill.skill), static_cast<uint8_t>(skill.level),
                     static_cast<uint8_t>(skill.value), static_cast<int32_t>(skill.experience));
@@ -413,8 +417,9 @@ void GameServer::OnMove(Session& session, const wire::Fields& fields, double now
     session.moveWindowStart = now;
     session.movesInWindow = 0;
   }
-  // Steps beyond the walking pace are refused like a wall: the client is told where it stands.
-  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond;
+  // Steps beyond the walking pace, and any step of the fallen, are refused like a wall: the client
+  // is told where it stands.
+  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond && !session.dead;
   const Mobile* standing = world_.Find(session.bodyId);
   if (paced && session.overBurdened) {
     WriteBare(*session.link, kMsgOverBurdened);
@@ -514,6 +519,8 @@ bool GameServer::RunChatCommand(Session& session, const std::string& text) {
   PacketStream& link = *session.link;
   if (text == "/reveal") {
     SendRevealRow(session, 0);
+  } else if (text == "/mark" || text.starts_with("/mark ")) {
+    MarkPlace(session, std::string_view(text).substr(5));
   } else if (text == "/ask") {
     WriteServerQuestion(link, "Do you wish to hear the news of the realm?");
     session.asked = Session::Asked::kQuestion;
@@ -551,11 +558,7 @@ bool GameServer::StrikeCreature(Session& session, const Mobile& body, int direct
   if (!DirectionOffset(direction, dx, dy)) return false;
   const Mobile* creature = world_.CreatureAt(body.map, body.x + dx, body.y + dy);
   if (creature == nullptr) return false;
-  session.strikes++;
-  const auto dealt = static_cast<int16_t>(kBlowDamage + session.strikes % kBlowSpread);
-  const auto taken = static_cast<int16_t>(-(kBlowDamage / 2 + (session.strikes * 7) % kBlowSpread));
-  WriteCombatText(*session.link, creature->id, dealt);
-  WriteCombatText(*session.link, creature->id, taken);
+  sheet_.Strike(session, *creature);
   return true;
 }
 
@@ -577,11 +580,14 @@ void GameServer::OnLookAtPlayer(Session& session, const wire::Fields& fields) {
   Session* other = SessionOfBody(id);
   if (other == nullptr) other = SessionOfBody(id + 1);  // the character's id names the same player
   if (other == nullptr || !other->character) return;
-  static constexpr std::array<const char*, 4> kProfessions = {"warrior", "blacksmith", "farmer", "cook"};
   const CharacterRecord& c = *other->character;
-  WriteChatLine(*session.link, 0,
-                "You see " + c.name + ", a level " + std::to_string(c.level) + " " +
-                    kProfessions[static_cast<size_t>(c.profession) % kProfessions.size()] + ".");
+  WriteChatLine(*session.link, 0, "You see " + c.name + ", " + CharacterLine(c) + ".");
+  std::vector<const Session*> near;
+  if (const Mobile* body = world_.Find(other->bodyId)) {
+    for (uint32_t id : world_.PlayersInView(body->map, body->x, body->y))
+      if (const Session* next = SessionOfBody(id)) near.push_back(next);
+  }
+  sheet_.Look(session, *other, near);
 }
 
 // The reveal goes row by row: the first row unasked, every further one when the client asks for
@@ -591,6 +597,35 @@ void GameServer::OnRevealRowRequest(Session& session, const wire::Fields& fields
   const int64_t row = fields.Number("row");
   if (session.lastRevealRow >= 0 && map == 0 && row == session.lastRevealRow + 1)
     SendRevealRow(session, static_cast<int>(row));
+}
+
+// The options window's lock: kept for the character and sent back at its next world entry.
+void GameServer::OnAlignmentLock(Session& session, const wire::Fields& fields) {
+  const int64_t locked = fields.Number("locked");
+  if (locked > 1) {
+    Drop(session, "bad alignment lock");
+    return;
+  }
+  if (!playerOptions_.SaveAlignmentLock(session.character->id, locked != 0))
+    Log(LogLevel::kError, "session %d: the alignment lock was not stored", session.number);
+}
+
+// The automap's marker, at the player's tile or at the tile named, on the player's map.
+void GameServer::MarkPlace(Session& session, std::string_view arguments) {
+  const Mobile* body = world_.Find(session.bodyId);
+  if (body == nullptr) return;
+  int x = 0;
+  int y = 0;
+  std::string reply;
+  if (!ParseMarkPlace(arguments, body->x, body->y, x, y, reply)) {
+    WriteChatLine(*session.link, kChannelSystem, reply);
+    return;
+  }
+  if (!playerOptions_.SaveMarker(session.character->id, body->map, x, y))
+    Log(LogLevel::kError, "session %d: the map marker was not stored", session.number);
+  SendMarker(*session.link, PlayerOptionsRecord{false, true, x, y, body->map});
+  WriteChatLine(*session.link, kChannelSystem,
+                "Your map is marked at " + std::to_string(x) + ", " + std::to_string(y) + ".");
 }
 
 void GameServer::SendRevealRow(Session& session, int row) {

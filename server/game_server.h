@@ -10,13 +10,17 @@
 
 #include "net/wire_layout.h"
 #include "server/account_store.h"
+#include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
 #include "server/guilds.h"
 #include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
+#include "server/player_options.h"
 #include "server/session.h"
+#include "server/store.h"
+#include "server/store_item_grants.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
 #include "server/world_data.h"
@@ -51,6 +55,7 @@ public:
   const WorldData& GetWorldData() const { return data_; }
   const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
 
@@ -99,6 +104,8 @@ private:
   void OnNameRequest(Session& session, const wire::Fields& fields);
   void OnLookAtPlayer(Session& session, const wire::Fields& fields);
   void OnRevealRowRequest(Session& session, const wire::Fields& fields);
+  void OnAlignmentLock(Session& session, const wire::Fields& fields);
+  void MarkPlace(Session& session, std::string_view arguments);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
   void EnterWorld(Session& session);
@@ -130,10 +137,12 @@ private:
   const WorldData& data_;
   AccountStore accounts_;
   CharacterStore characters_;
+  PlayerOptionsStore playerOptions_;
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
   ItemRules items_;
+  CharacterSheet sheet_;
   int listener_ = -1;
   int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
   bool outOfDescriptors_ = false;
@@ -156,6 +165,8 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  StoreItemGrants storeGrants_;
+  StoreModule store_;
 };
 
 }  // namespace server

@@ -200,13 +200,15 @@ void Guilds::SendWindow(Session& session, const Guild& guild) {
 void Guilds::Detach(int64_t character) {
   Session* session = InWorld(character);
   if (session == nullptr) return;
-  session->guildId = 0;
-  SetTag(*session, "");
   Send(*session->link, kMsgGuildClose, {});
-  Send(*session->link, kMsgPlayerStatus, {kStatusGuildName, ""});
+  Belong(*session, nullptr);
 }
 
-void Guilds::SetTag(Session& session, const std::string& tag) {
+void Guilds::Belong(Session& session, const Guild* guild) {
+  session.guildId = guild != nullptr ? guild->id : 0;
+  session.guild = guild != nullptr ? guild->name : std::string();
+  Send(*session.link, kMsgPlayerStatus, {kStatusGuildName, session.guild});
+  const std::string tag = guild != nullptr ? guild->tag : std::string();
   if (session.guildTag == tag) return;
   session.guildTag = tag;
   if (titleChanged_) titleChanged_(session);
@@ -216,9 +218,8 @@ void Guilds::SetTag(Session& session, const std::string& tag) {
 
 void Guilds::EnterWorld(Session& session) {
   std::optional<Guild> guild = GuildOf(session.character->id);
-  session.guildId = guild ? guild->id : 0;
-  SetTag(session, guild ? guild->tag : std::string());
-  if (guild) Send(*session.link, kMsgPlayerStatus, {kStatusGuildName, guild->name});
+  // Without a guild the status sent at the entry already says so.
+  if (guild) Belong(session, &*guild);
 }
 
 bool Guilds::HandleCommand(Session& session, const wire::Fields& fields) {
@@ -292,8 +293,7 @@ void Guilds::Found(Session& session) {
   }
   Log(LogLevel::kInfo, "session %d: %s founded guild %lld", session.number, founder.name.c_str(),
       static_cast<long long>(guild->id));
-  session.guildId = guild->id;
-  Send(*session.link, kMsgPlayerStatus, {kStatusGuildName, guild->name});
+  Belong(session, &*guild);
   Tell(session, "You have founded a guild. Name it and give it a tag with \"Guild Name\".");
   SendWindow(session, *guild);
 }
@@ -320,7 +320,7 @@ void Guilds::OnSetName(Session& session, std::string_view name) {
   }
   guild->name.assign(name);
   for (Session* member : OnlineMembers(guild->id)) {
-    Send(*member->link, kMsgPlayerStatus, {kStatusGuildName, guild->name});
+    Belong(*member, &*guild);
     Send(*member->link, kMsgGuildTexts, {guild->name, guild->tag});
   }
   TellGuild(guild->id, "The guild is now called " + guild->name + ".");
@@ -344,7 +344,7 @@ void Guilds::OnSetTag(Session& session, std::string_view tag) {
   }
   guild->tag.assign(tag);
   for (Session* member : OnlineMembers(guild->id)) {
-    SetTag(*member, guild->tag);
+    Belong(*member, &*guild);
     Send(*member->link, kMsgGuildTexts, {guild->name, guild->tag});
   }
   TellGuild(guild->id, "The guild's tag is now " + guild->tag + ".");
@@ -390,9 +390,7 @@ void Guilds::Join(Session& session) {
   for (Session* member : OnlineMembers(guild->id))
     Send(*member->link, kMsgGuildMember, {joining.name, CharacterObjectId(joining.id)});
   TellGuild(guild->id, joining.name + " has joined the guild.");
-  session.guildId = guild->id;
-  SetTag(session, guild->tag);
-  Send(*session.link, kMsgPlayerStatus, {kStatusGuildName, guild->name});
+  Belong(session, &*guild);
   Tell(session, "You have joined " + guild->name + ".");
 }
 

@@ -98,8 +98,9 @@ private:
   Session* InWorld(int64_t character) const;
   Session* InWorldByObject(uint32_t object) const;
 
-  // The session's tag becomes tag, and those who see it are told.
-  void SetTag(Session& session, const std::string& tag);
+  // The session's character belongs to the guild now (null: to none): its status carries the
+  // guild's name, and when its tag changed those who see it are shown the new one.
+  void Belong(Session& session, const Guild* guild);
 
   Database& db_;
   const std::vector<std::unique_ptr<Session>>& sessions_;

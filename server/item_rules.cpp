@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "net/chat_channels.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "server/item_messages.h"
@@ -16,7 +18,6 @@ namespace {
 // What a new character starts with.
 constexpr int32_t kStarterGold = 100;
 constexpr int32_t kStarterBread = 5;
-constexpr uint8_t kChannelSystem = 0;
 // The target cursor of an inspection: any object.
 constexpr uint8_t kCursorAnyObject = 1;
 // Values of the player action command.
@@ -330,8 +331,12 @@ std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
       DropOnTile(session, x, y);
       break;
     default:
-      // Wearing things belongs to the equipment.
-      Refuse(session, "You cannot wear that.");
+      if (wardrobe_ != nullptr && wardrobe_->PutOn(session, session.items.held)) {
+        session.items.held = 0;
+        session.items.splitFrom = 0;
+      } else {
+        Refuse(session, "You cannot wear that.");
+      }
       break;
   }
   return {};
@@ -381,15 +386,17 @@ void ItemRules::PutInto(Session& session, const ItemPlace& holder, int x, int y)
   const uint32_t held = session.items.held;
   const Item* item = store_.Find(held);
   if (item == nullptr) return;
+  // Copied before the move: the move replaces the stored item, which leaves `item` dangling.
+  const std::string mark = item->mark, taker = item->taker;
   ItemBatch batch(store_);
   ItemPlace to = holder;
   to.x = x;
   to.y = y;
   bool moved = batch.Move(held, to);
   // Taken out of another's reach: a marked item in a backpack not its owner's records the taker.
-  const bool taken = holder.where == ItemWhere::kBackpack && !item->mark.empty() &&
-                     item->mark != session.character->name && item->taker != session.character->name;
-  if (moved && taken) moved = batch.SetMarks(held, item->mark, session.character->name);
+  const bool taken = holder.where == ItemWhere::kBackpack && !mark.empty() && mark != session.character->name &&
+                     taker != session.character->name;
+  if (moved && taken) moved = batch.SetMarks(held, mark, session.character->name);
   if (moved && Finish(session, batch)) {
     session.items.held = 0;
     session.items.splitFrom = 0;

@@ -17,6 +17,13 @@
 
 namespace server {
 
+// What the equipment does with the item held over the paperdoll: wears it (true) or not.
+class Wardrobe {
+public:
+  virtual ~Wardrobe() = default;
+  virtual bool PutOn(Session& session, uint32_t item) = 0;
+};
+
 class ItemRules {
 public:
   ItemRules(Database& db, const WorldData& data, World& world);
@@ -25,6 +32,8 @@ public:
   // items in the world. False when the items cannot be read.
   bool Start();
   ItemStore& Store() { return store_; }
+  // Who dresses the player when an item is dropped onto the paperdoll (none: it cannot be worn).
+  void SetWardrobe(Wardrobe* wardrobe) { wardrobe_ = wardrobe; }
   const ItemStore& Store() const { return store_; }
 
   // A character enters the world: its items are read, a character that never had one gets the
@@ -93,6 +102,7 @@ private:
   World& world_;
   Database& db_;
   ItemStore store_;
+  Wardrobe* wardrobe_ = nullptr;
   std::vector<Chest> chests_;
   std::unordered_map<int64_t, Session*> players_;  // by character row
   int breadType_ = -1;

@@ -72,6 +72,12 @@ struct Session {
   // Set by the "/burden" chat command: every step is refused with the over-burdened notice.
   bool overBurdened = false;
   int strikes = 0;  // blows dealt, for the combat lines' values
+  int health = 0;
+  // Fallen: no step or blow until it rises again.
+  bool dead = false;
+  double reviveAt = 0;
+  // The token balance the client was last told (-1: the one of the login's server information).
+  int32_t storeBalanceTold = -1;
   // One allowance per chat channel.
   std::array<ChatAllowance, 6> chat;
   // Open container windows and the item on the pointer.
@@ -80,7 +86,9 @@ struct Session {
   // members. The guild whose invitation is waiting for the answer.
   int64_t guildId = 0;
   int64_t invitedTo = 0;
-  // The guild's tag, shown over the player's name to those who see it come into view.
+  // The guild's name (for the status) and tag (shown over the player's name to those who see it
+  // come into view).
+  std::string guild;
   std::string guildTag;
 };
 

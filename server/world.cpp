@@ -195,7 +195,7 @@ void World::ReportChunkBlock(const Mobile& body, Viewer& viewer) {
 
 void World::StepCreatures(uint64_t tick) {
   for (Mobile& creature : creatures_) {
-    if ((tick + creature.id) % kCreatureTurn != 0 || creature.wander <= 0) continue;
+    if ((tick + creature.id) % kCreatureTurn != 0 || creature.wander <= 0 || creature.map < 0) continue;
     int dx = 0, dy = 0;
     if (!DirectionOffset(static_cast<int>(NextRandom(creature.random) % 8) + 1, dx, dy)) continue;
     int x = creature.x + dx, y = creature.y + dy;
@@ -347,6 +347,22 @@ void World::TakeLooseItem(uint32_t id) {
     if (player.view.items.Erase(id)) sink_.ObjectLeft(player.body.id, id);
 }
 
+void World::FellCreature(uint32_t id) {
+  Mobile* creature = id >= kFirstCreatureId ? FindMutable(id) : nullptr;
+  if (creature == nullptr || creature->player || creature->map < 0) return;
+  Unindex(mobileCells_, *creature);
+  if (creature->shownMap >= 0) gone_.push_back({id, creature->shownMap, creature->shownX, creature->shownY});
+  creature->map = -1;
+  creature->shownMap = -1;
+}
+
+void World::ReturnCreature(uint32_t id) {
+  Mobile* creature = id >= kFirstCreatureId ? FindMutable(id) : nullptr;
+  if (creature == nullptr || creature->player || creature->map >= 0) return;
+  const CreatureHome& home = data_.Creatures()[id - kFirstCreatureId];
+  Place(*creature, home.place.map, creature->homeX, creature->homeY);
+}
+
 const Mobile* World::CreatureAt(int map, int x, int y) const {
   auto cell = mobileCells_.find(Cell(map, x, y));
   if (cell == mobileCells_.end()) return nullptr;
@@ -370,6 +386,10 @@ uint32_t World::PlayerNamed(const std::string& name) const {
 
 const Mobile* World::Find(uint32_t id) const {
   return const_cast<World*>(this)->FindMutable(id);
+}
+
+void World::RenamePlayer(uint32_t body, const std::string& name) {
+  if (Player* player = FindPlayer(body)) player->body.name = name;
 }
 
 Mobile* World::FindMutable(uint32_t id) {

@@ -19,15 +19,8 @@
 namespace server {
 namespace {
 
-// Movement bits the data set keeps at offset 36 of a tile record, a field the client skips: a
-// wall, or water that only ships cross. Players walk on neither.
-constexpr uint32_t kTileBlocksWalking = 0x01;
-constexpr uint32_t kTileWater = 0x02;
-
-uint32_t MovementFlags(const TileRecord& tile) {
-  return static_cast<uint32_t>(tile.unused1[0]) | static_cast<uint32_t>(tile.unused1[1]) << 8 |
-         static_cast<uint32_t>(tile.unused1[2]) << 16 | static_cast<uint32_t>(tile.unused1[3]) << 24;
-}
+// Players walk on neither a wall nor water that only ships cross.
+constexpr uint32_t kTileStopsWalking = TileRecord::kBlocksWalking | TileRecord::kWater;
 
 size_t TileIndex(int x, int y) {
   return static_cast<size_t>(y) * kMapTiles + static_cast<size_t>(x);
@@ -49,7 +42,7 @@ ChunkRows BlockedRows(const ChunkDatabase::Chunk* chunk, const TileManager& tile
   ChunkRows rows{};
   for (int cell = 0; chunk != nullptr && cell < ChunkDatabase::kCells; ++cell) {
     const TileRecord* tile = tiles.GetTile(static_cast<int32_t>((*chunk)[cell]));
-    if (tile != nullptr && (MovementFlags(*tile) & (kTileBlocksWalking | kTileWater)) != 0)
+    if (tile != nullptr && (tile->movement & kTileStopsWalking) != 0)
       rows[static_cast<size_t>(cell / kChunkTiles)] |= static_cast<uint16_t>(1u << (cell % kChunkTiles));
   }
   return rows;
@@ -121,6 +114,11 @@ std::string WorldData::TypeName(int type) const {
   const ObjectType* record = types_ ? types_->GetType(type) : nullptr;
   if (record == nullptr) return {};
   return std::string(record->name.data(), strnlen(record->name.data(), record->name.size()));
+}
+
+SkillManager& WorldData::MutableSkills() {
+  if (!skills_) skills_ = std::make_unique<SkillManager>();
+  return *skills_;
 }
 
 void WorldData::SetType(int type, std::string_view name, int family, uint32_t flags) {

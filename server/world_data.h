@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "files/world_geometry.h"
+
 class ChunkDatabase;
 class ObjectTypeManager;
 class SkillManager;
@@ -18,10 +20,12 @@ class TileManager;
 
 namespace server {
 
-constexpr int kMapCount = 2;
-constexpr int kMapTiles = 4096;
-constexpr int kChunkTiles = 16;
-constexpr int kMapChunks = kMapTiles / kChunkTiles;
+// The world's shape is the shared one; these names let the server's code and tests say
+// server::kMapChunks as before.
+using ::kChunkTiles;
+using ::kMapChunks;
+using ::kMapTiles;
+constexpr int kMapCount = kWorldMapCount;
 // The chunk id standing for "no chunk" (outside the map); the client draws its cells blank.
 constexpr int32_t kNoChunk = -1;
 
@@ -97,6 +101,8 @@ public:
   int TypeFamily(int type) const;
   uint32_t TypeFlags(int type) const;
   const SkillManager* Skills() const { return skills_.get(); }
+  // The skill table to set by hand (tests, tools); an empty one is made first when none is loaded.
+  SkillManager& MutableSkills();
   // The name of a type ("" for none).
   std::string TypeName(int type) const;
   // The digest of the tile file, which clients must hold too.

@@ -1,5 +1,7 @@
-// The guild messages: the server opens the guild window and fills its name, tag and members, and
-// closes it. Every message is read whole, whether or not a window is there to take it.
+// The guild messages and the other-player box: the server opens the guild window and fills its
+// name, tag and members, and closes it; a look at another player opens its box. Every message is
+// read whole, whether or not a window is there to take it.
+#include <array>
 #include <string>
 
 #include "handlers/dispatch_table.h"
@@ -9,6 +11,7 @@
 #include "screens/game_gui.h"
 #include "screens/guild_gui.h"
 #include "screens/guild_member_list.h"
+#include "screens/other_player_box.h"
 
 namespace {
 
@@ -66,6 +69,35 @@ DispatchStep GuildClose(PacketStream&) {
   return DispatchStep::kContinue;
 }
 
+// A look at another player: a box for that name unless one is open. Every field is read first,
+// whether or not the box opens, so the messages behind it are read right.
+DispatchStep OtherPlayers(PacketStream& link) {
+  const std::string name = link.ReadString();
+  const std::string text = link.ReadString();
+  link.ReadByte();
+  const auto kills = static_cast<int32_t>(link.ReadInt());
+  const auto deaths = static_cast<int32_t>(link.ReadInt());
+  std::array<OtherPlayerBox::Listed, OtherPlayerBox::kRows> listed{};
+  for (OtherPlayerBox::Listed& row : listed) {
+    row.player = static_cast<int32_t>(link.ReadId());
+    row.type = static_cast<int16_t>(link.ReadShort());
+  }
+  GameGUI* screen = GameGUI::Current();
+  if (!link.IsConnected() || screen == nullptr || OtherPlayerBox::Find(screen, name) != nullptr)
+    return DispatchStep::kContinue;
+  // A server that names player after player opens only a few boxes: the oldest gives way.
+  if (OtherPlayerBox::CountOpen(screen) >= OtherPlayerBox::kMostOpen) {
+    for (BaseGump* child = screen->FirstChild(); child != nullptr; child = child->NextSibling()) {
+      if (child->id == OtherPlayerBox::kId && child->alive != 0) {
+        child->CloseGump();
+        break;
+      }
+    }
+  }
+  new OtherPlayerBox(screen, name, text, kills, deaths, listed);
+  return DispatchStep::kContinue;
+}
+
 }  // namespace
 
 void RegisterSocialHandlers() {
@@ -74,4 +106,5 @@ void RegisterSocialHandlers() {
   RegisterHandler(kMsgGuildMember, GuildMember);
   RegisterHandler(kMsgGuildNotice, GuildNotice);
   RegisterHandler(kMsgGuildClose, GuildClose);
+  RegisterHandler(kMsgOtherPlayers, OtherPlayers);
 }

@@ -31,15 +31,18 @@
 #include "screens/container_gui.h"
 #include "screens/game_gui.h"
 #include "screens/launch_gump.h"
+#include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/system_services.h"
 #include "world/animation_system.h"
 #include "world/camera.h"
 #include "world/components.h"
 #include "world/effects_system.h"
+#include "world/experience_tables.h"
 #include "world/name_cache.h"
 #include "world/object_database_manager.h"
 #include "world/projectile_manager.h"
+#include "world/reveal_file.h"
 #include "world/skill_manager.h"
 #include "world/world_maps.h"
 
@@ -130,6 +133,10 @@ DispatchStep WorldEntry(PacketStream& link) {
     const std::string name(gApplicationLink->CharacterName());
     const std::string server(gApplicationLink->ServerName());
     gChatLog->ChatLogWrite("%s Entered '%s' Server", name.c_str(), server.c_str());
+  }
+  // The character is known now: the automap takes up what it saw on earlier stays.
+  if (gWorldMaps != nullptr && gApplicationLink != nullptr) {
+    LoadReveal(*gWorldMaps, RevealNameDigest(gApplicationLink->ServerName(), gApplicationLink->CharacterName()));
   }
   return DispatchStep::kContinue;
 }
@@ -415,6 +422,9 @@ DispatchStep PlayerStatus(PacketStream& link) {
     player.level = link.ReadByte();
     player.experience = static_cast<int32_t>(link.ReadInt());
     player.experiencePool = static_cast<int32_t>(link.ReadInt());
+    // Enough in the pool for the next level, while there is one.
+    player.levelUp =
+        player.level < PlayerRecord::kMaxLevel && player.experiencePool > LevelExperience(player.level + 1);
   }
   if ((mask & 0x0008) != 0) {
     for (uint8_t& value : player.attributes) value = link.ReadByte();
@@ -446,6 +456,7 @@ DispatchStep SkillState(PacketStream& link) {
   PlayerRecord scratch;
   PlayerRecord& player = Screen() != nullptr ? Screen()->player : scratch;
   gSkillManager->SetSkillValues(skill, level, second, experience, player.skillLevels);
+  if (SkillBoxGump* box = SkillBoxGump::Current()) box->RebuildSkillRows();
   return DispatchStep::kContinue;
 }
 
@@ -455,8 +466,13 @@ DispatchStep SkillExperience(PacketStream& link) {
   SkillRecord* record = gSkillManager != nullptr ? gSkillManager->GetSkill(skill) : nullptr;
   if (record == nullptr) return DispatchStep::kContinue;
   record->experience += amount;
+  // Experience carries the skill up its difficulty's table, as far as the last level.
+  while (record->value < kMaxSkillLevel &&
+         record->experience >= ExperienceForSkillLevel(record->tbl, record->value + 1))
+    ++record->value;
   if (Screen() != nullptr) Screen()->player.experience += amount;
   AddCombatText(kExperienceColour, "Exp: %s - %d\n", record->name.data(), amount);
+  if (SkillBoxGump* box = SkillBoxGump::Current()) box->RebuildSkillRows();
   return DispatchStep::kContinue;
 }
 
@@ -473,11 +489,13 @@ DispatchStep KillCount(PacketStream& link) {
 DispatchStep MapMarker(PacketStream& link) {
   const auto x = static_cast<int32_t>(link.ReadInt());
   const auto y = static_cast<int32_t>(link.ReadInt());
-  const auto value = static_cast<int32_t>(link.ReadInt());
+  const auto map = static_cast<int32_t>(link.ReadInt());
+  if (!link.IsConnected()) return DispatchStep::kEnd;
   if (Screen() != nullptr) {
     Screen()->player.markerX = x;
     Screen()->player.markerY = y;
-    Screen()->player.markerValue = value;
+    Screen()->player.markerMap = map;
+    Screen()->player.markerSet = true;
   }
   return DispatchStep::kContinue;
 }
@@ -501,6 +519,8 @@ DispatchStep RevealRow(PacketStream& link) {
 
 DispatchStep RevealDone(PacketStream& link) {
   ReadSigned(link);
+  if (!link.IsConnected()) return DispatchStep::kEnd;
+  if (gWorldMaps != nullptr) SaveReveal(*gWorldMaps);
   AddViewText("Your Map Reveal has completed.\n");
   return DispatchStep::kContinue;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gui/base_gump.h"
+#include "net/chat_channels.h"
 
 class ChatHistory;
 class EditBoxGump;
@@ -18,11 +19,6 @@ public:
   static constexpr int32_t kMaxLineLength = 80;
   static constexpr int32_t kLeft = 0;
   static constexpr int32_t kTop = 294;
-  // Chat channels.
-  static constexpr int32_t kNormal = 1;
-  static constexpr int32_t kGuild = 2;
-  static constexpr int32_t kGameMaster = 3;
-  static constexpr int32_t kWhisper = 4;
   // The access level that opens the game-master channel.
   static constexpr int32_t kGameMasterLevel = 14;
 

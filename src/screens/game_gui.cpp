@@ -18,13 +18,20 @@
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
 #include "render/tile_blit.h"
+#include "screens/auto_map.h"
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/container_gui.h"
 #include "screens/game_input.h"
 #include "screens/guild_gui.h"
+#include "screens/help_screen.h"
 #include "screens/key_command.h"
+#include "screens/options_box_gump.h"
+#include "screens/player_stats.h"
+#include "screens/purchase_item_gump.h"
+#include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
+#include "screens/token_transfer.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 #include "world/animation_system.h"
@@ -143,6 +150,9 @@ GameGUI::GameGUI(int32_t character, int32_t body)
   auto* combatText = new CombatTextViewGump(this);
   combatText->MoveTo(kCombatTextLeft, kCombatTextTop);
   combatText->hidden = combatTextShown != 0 ? 0 : 1;
+  new PlayerStats(this, player);
+  if (gSettings.skillBoxOn != 0) new SkillBoxGump(this);
+  autoMap = new AutoMap(this, player);
   for (size_t i = 0; i < kArrowShapeNames.size(); ++i) arrowShapes[i] = FindShape(kArrowShapeNames[i]);
   if (gMouseDevice != nullptr) gMouseDevice->worldPointer = 1;
   reuseTime = Now();
@@ -162,6 +172,7 @@ void GameGUI::OnClose() {
     gMouseDevice->combatOffset = 0;
   }
   textView = nullptr;
+  autoMap = nullptr;
 }
 
 float GameGUI::Now() const {
@@ -220,7 +231,11 @@ void GameGUI::StepMovement() {
   if (Held(scheme ? static_cast<uint32_t>('S') : static_cast<uint32_t>(VK_DOWN))) movementBits |= kSouth;
   if (Held(scheme ? static_cast<uint32_t>('A') : static_cast<uint32_t>(VK_LEFT))) movementBits |= kWest;
   const bool active = gGuiEventDispatcher != nullptr && gGuiEventDispatcher->ActiveGump() == this;
-  if (gGameInput != nullptr && gGameInput->RightButtonHeld() && active && gMouseDevice != nullptr) {
+  // A right press on the automap switches its size; it does not walk the player there.
+  const bool onMap = autoMap != nullptr && autoMap->hidden == 0 && gMouseDevice != nullptr &&
+                     gMouseDevice->x >= autoMap->rect.left && gMouseDevice->x <= autoMap->rect.right &&
+                     gMouseDevice->y >= autoMap->rect.top && gMouseDevice->y <= autoMap->rect.bottom;
+  if (gGameInput != nullptr && gGameInput->RightButtonHeld() && active && gMouseDevice != nullptr && !onMap) {
     movementBits |= BitsOfDirection(gMouseDevice->WorldDirection());
   }
   const int32_t direction = DirectionOfBits(movementBits);
@@ -285,7 +300,11 @@ void GameGUI::RunActionCommand(int32_t code) {
       if (link != nullptr) WritePetControlRequest(*link);
       return;
     case kKeyCommandStore:
-      if (link != nullptr) WriteStoreRequest(*link);
+      if (PurchaseItemGump* store = PurchaseItemGump::Current()) {
+        store->CloseGump();
+      } else if (link != nullptr) {
+        WriteStoreRequest(*link);
+      }
       return;
     case kKeyCommandPage:
       PageGameMaster();
@@ -293,9 +312,20 @@ void GameGUI::RunActionCommand(int32_t code) {
     case kKeyCommandChat:
       OpenChatBox();
       return;
+    case kKeyCommandSkillBox:
+      SkillBoxGump::Toggle(this);
+      return;
+    case kKeyCommandHelp:
+      OpenHelp();
+      return;
+    case kKeyCommandOptions:
+      OpenOptions();
+      return;
+    case kKeyCommandAutoMap:
+      if (autoMap != nullptr) autoMap->ToggleShown();
+      return;
     default:
-      // The chat box, help, options and skill box open their own windows; the L and Z keys do
-      // nothing.
+      // The L and Z keys do nothing.
       return;
   }
 }
@@ -349,10 +379,14 @@ void GameGUI::ToggleTextFilter() {
   ShowBox(gSettings.textFilterState != 0 ? "Text Filter On!" : "Text Filter Off!");
 }
 
-void GameGUI::ToggleCombatText() {
-  combatTextShown = combatTextShown != 0 ? 0 : 1;
+void GameGUI::ShowCombatText(int32_t shown) {
+  combatTextShown = shown != 0 ? 1 : 0;
   gSettings.combatWindowState = combatTextShown;
   if (CombatTextViewGump* combatText = CombatTextViewGump::Current()) combatText->hidden = combatTextShown != 0 ? 0 : 1;
+}
+
+void GameGUI::ToggleCombatText() {
+  ShowCombatText(combatTextShown != 0 ? 0 : 1);
   if (textView != nullptr) textView->AppendText(combatTextShown != 0 ? "Combat Text is ON\n" : "Combat Text is OFF\n");
 }
 
@@ -396,6 +430,11 @@ void GameGUI::StartTargetCursor(int32_t kind) {
 void GameGUI::StartChoosePlayerCursor() {
   StartTargetCursor(kCursorAnyObject);
   choosePlayer = true;
+}
+
+void GameGUI::StartTokenTransferCursor() {
+  StartTargetCursor(kCursorAnyObject);
+  tokenTransfer = true;
 }
 
 void GameGUI::DropTargetCursor() {
@@ -544,6 +583,11 @@ void GameGUI::AnswerTargetCursor(const GuiEvent& event) {
   const bool player = choosePlayer;
   const bool tokens = tokenTransfer;
   DropTargetCursor();
+  if (tokens) {
+    // The window takes the player itself; it may have closed while the cursor was out.
+    if (CTokenTransfer* transfer = CTokenTransfer::Current()) transfer->PickTransferPlayer(IsMobile(top) ? top : 0);
+    return;
+  }
   PacketStream* link = Link();
   if (link == nullptr) return;
   if (player) {
@@ -552,7 +596,6 @@ void GameGUI::AnswerTargetCursor(const GuiEvent& event) {
     }
     return;
   }
-  if (tokens) return;  // the token transfer window takes the player itself
   int32_t x = 0;
   int32_t y = 0;
   if (onCell) WorldTileAt(column, row, x, y);
@@ -586,8 +629,14 @@ void GameGUI::OnMouseMove(const GuiEvent& event) {
 // ---- dragging
 
 void GameGUI::PickUp(int32_t id) {
+  if (BeginDrag(id)) {
+    if (PacketStream* link = Link()) WritePickUp(*link, wholeQuantity, static_cast<uint32_t>(id));
+  }
+}
+
+bool GameGUI::BeginDrag(int32_t id) {
   const float now = Now();
-  if (dragging || busy || now < nextPickUp) return;
+  if (dragging || busy || now < nextPickUp || Objects() == nullptr) return false;
   nextPickUp = now + (gClientServices != nullptr ? gClientServices->pickUpInterval : 0.0f);
   const ObjectType* type = TypeOf(id);
   draggedObject = id;
@@ -602,7 +651,8 @@ void GameGUI::PickUp(int32_t id) {
   // The screen owns the drag: the release ends it here wherever the pointer is.
   if (gGuiEventDispatcher != nullptr) gGuiEventDispatcher->SetCapture(this);
   Objects()->ClearObjectFlags(id, kObjectPlaced);
-  if (PacketStream* link = Link()) WritePickUp(*link, wholeQuantity, static_cast<uint32_t>(id));
+  if (PlayerStats* paperdoll = PlayerStats::Current()) paperdoll->DropObject(id);
+  return true;
 }
 
 void GameGUI::StopDragging(bool placeBack) {
@@ -621,6 +671,26 @@ void GameGUI::CancelDrag() {
   StopDragging(true);
 }
 
+bool GameGUI::DropOnPaperdoll(const GuiEvent& event) {
+  PlayerStats* paperdoll = PlayerStats::Current();
+  if (paperdoll == nullptr || paperdoll->hidden != 0) return false;
+  const GumpRect& area = paperdoll->rect;
+  const int32_t x = event.x - rect.left;
+  const int32_t y = event.y - rect.top;
+  if (x < area.left || x > area.right || y < area.top || y > area.bottom) return false;
+  PacketStream* link = Link();
+  // The server chooses the slot by the object's family; one held over a slot of another family
+  // goes back instead.
+  if (paperdoll->TakesDrop(Objects()->GetObjectFamily(draggedObject), x, y)) {
+    if (link != nullptr) WriteDrop(*link, kDropFurther, 0, 0, 0);
+    StopDragging(false);
+  } else {
+    if (link != nullptr) WriteDrop(*link, kDropCancel, 0, 0, 0);
+    StopDragging(true);
+  }
+  return true;
+}
+
 void GameGUI::Drop(const GuiEvent& event) {
   PacketStream* link = Link();
   int32_t column = 0;
@@ -632,6 +702,7 @@ void GameGUI::Drop(const GuiEvent& event) {
     StopDragging(false);
     return;
   }
+  if (DropOnPaperdoll(event)) return;
   if (!onCell || !WithinReach(column, row)) {
     // Too far to throw: the object goes back where it was.
     if (link != nullptr) WriteDrop(*link, kDropCancel, 0, 0, 0);
@@ -745,6 +816,8 @@ void GameGUI::ShowWorld() {
   }
   // The combat text stays hidden while the player has switched it off.
   if (CombatTextViewGump* combatText = CombatTextViewGump::Current()) combatText->hidden = combatTextShown != 0 ? 0 : 1;
+  // So does the automap while the player keeps it hidden.
+  if (autoMap != nullptr) autoMap->hidden = autoMap->Shown() ? 0 : 1;
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 

@@ -10,6 +10,7 @@
 #include "screens/chat_history.h"
 #include "screens/player_record.h"
 
+class AutoMap;
 class TextViewGump;
 
 class GameGUI : public BaseGump {
@@ -51,12 +52,17 @@ public:
   void StartTargetCursor(int32_t kind);
   // The guild window's recruiting: the next click on a player in the world chooses them.
   void StartChoosePlayerCursor();
+  // The token transfer window's cursor: the player clicked on is handed to that window.
+  void StartTokenTransferCursor();
   void CancelTargetCursor();
   // The server's cancel: the cursor goes without a command.
   void DropTargetCursor();
   void SetBusy(bool busy);
   void CancelDrag();
   void UseObject(int32_t id);
+  // Starts dragging without asking the server for the object (the paperdoll takes it off with its
+  // own command); false when a drag cannot start now (dragging already, busy, too soon).
+  bool BeginDrag(int32_t id);
   // Pick-up of an object in the world or in a container window: the drag starts and the server
   // is asked for the whole stack (wholeQuantity) or for an amount.
   void PickUp(int32_t id);
@@ -78,6 +84,9 @@ public:
   void ResetPassState() { doubleClickHandled = false; }
 
   TextViewGump* TextView() const { return textView; }
+  AutoMap* Map() const { return autoMap; }
+  // Shows or hides the combat text view and keeps the choice in the settings.
+  void ShowCombatText(int32_t shown);
 
   int32_t characterId = 0;
   int32_t bodyId = 0;
@@ -139,6 +148,8 @@ private:
   void Release(const GuiEvent& event);
   void AnswerTargetCursor(const GuiEvent& event);
   void Drop(const GuiEvent& event);
+  // True when the pointer is over the paperdoll, which then took or refused the drop.
+  bool DropOnPaperdoll(const GuiEvent& event);
   void DropOnContainer(const GuiEvent& event, const class ContainerGUI& window);
   // The open container window that lists the object, or null.
   class ContainerGUI* WindowHolding(int32_t id) const;
@@ -146,6 +157,7 @@ private:
   float Now() const;
 
   TextViewGump* textView = nullptr;
+  AutoMap* autoMap = nullptr;
   bool doubleClickHandled = false;
 
   static GameGUI* current;

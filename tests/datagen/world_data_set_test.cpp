@@ -16,13 +16,14 @@
 #include "datagen/world/data_set.h"
 #include "datagen/world/map_design.h"
 #include "datagen/world/tiles.h"
-#include "files/byte_order.h"
 #include "files/components.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "files/format_constants.h"
 #include "files/keyed_record.h"
 #include "files/storage_module.h"
+#include "files/tile_record.h"
+#include "shell/byte_order.h"
 
 using namespace datagen;
 
@@ -194,15 +195,16 @@ MapText WorldDataSetTest::ReadMap(const char* file) {
 
 namespace {
 
-constexpr int kRecord = 304;
+// Offsets of the record fields as the shared record lays them out (its static_asserts pin them).
+constexpr size_t kRecord = sizeof(TileRecord);
 
 uint32_t TileFlags(const std::vector<uint8_t>& tiles, int n) {
-  const uint8_t* r = tiles.data() + static_cast<size_t>(n) * kRecord + 32;
+  const uint8_t* r = tiles.data() + static_cast<size_t>(n) * kRecord + offsetof(TileRecord, flags);
   return ReadLittleWord(r);
 }
 
 uint8_t Pixel(const std::vector<uint8_t>& tiles, int n, int i) {
-  return tiles[static_cast<size_t>(n) * kRecord + 48 + i];
+  return tiles[static_cast<size_t>(n) * kRecord + offsetof(TileRecord, pixels) + static_cast<size_t>(i)];
 }
 
 int CountPixels(const std::vector<uint8_t>& tiles, int n, uint8_t colour) {
@@ -424,7 +426,7 @@ TEST_F(WorldDataSetTest, SkillTreeHasTheNamedSkillsUnderFiveCategories) {
 
 TEST_F(WorldDataSetTest, TileTableHasFlagsColoursAndTransparencyWhereTheViewNeedsThem) {
   const std::string raw = folder_->ReadFile(Path("File02"));
-  ASSERT_EQ(raw.size(), 4u + 6144u * kRecord);
+  ASSERT_EQ(raw.size(), 4u + static_cast<size_t>(kTileCount) * kRecord);
   EXPECT_EQ(static_cast<uint8_t>(raw[0]) | static_cast<uint8_t>(raw[1]) << 8, 6144);
   const std::vector<uint8_t> tiles = ReadTiles();
   EXPECT_EQ(CountPixels(tiles, 0, 0), 256) << "tile 0 is the blank tile";
@@ -443,7 +445,7 @@ TEST_F(WorldDataSetTest, TileTableHasFlagsColoursAndTransparencyWhereTheViewNeed
   }
   for (int tile : TilesInUse()) {
     SCOPED_TRACE(tile);
-    const uint8_t colour = tiles[static_cast<size_t>(tile) * kRecord + 40];
+    const uint8_t colour = tiles[static_cast<size_t>(tile) * kRecord + offsetof(TileRecord, automapColour)];
     EXPECT_LT(colour, 254) << "automap colour";
     EXPECT_EQ(CountPixels(tiles, tile, 255), 0);
     // Ground and walls are drawn whole by the lit blit; objects stand on the ground, so at least
@@ -481,7 +483,9 @@ void CheckMap(const MapText& map, const std::vector<std::array<uint16_t, 256>>& 
   }
   const int32_t startChunk = map.chunks[(map.startY / 16) * 256 + map.startX / 16] & 0x1FFF;
   const int startTile = chunks[startChunk][(map.startY % 16) * 16 + map.startX % 16];
-  EXPECT_EQ(tiles[static_cast<size_t>(startTile) * kRecord + 36] & 0x01, 0) << "start on tile " << startTile;
+  EXPECT_EQ(
+      tiles[static_cast<size_t>(startTile) * kRecord + offsetof(TileRecord, movement)] & TileRecord::kBlocksWalking, 0u)
+      << "start on tile " << startTile;
 }
 
 TEST_F(WorldDataSetTest, MapsAreMadeOfChunksThatDecodeIntoTheWorld) {

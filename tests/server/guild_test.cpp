@@ -394,17 +394,16 @@ TEST(GuildSchemaTest, ADatabaseOfThePreviousVersionKeepsItsCharacters) {
   const std::string path = (folder / "old.db").string();
   {
     server::Database db;
-    ASSERT_EQ(db.Open(path), "");
+    const int before = server::Database::VersionBefore("guilds");
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(db.Open(path, before), "");
+    ASSERT_EQ(db.SchemaVersion(), before);
     ASSERT_TRUE(db.Prepare("INSERT INTO accounts (name, closed, secret) VALUES ('old', 0, '')").Run());
     ASSERT_TRUE(db.Prepare("INSERT INTO characters (account, slot, name, profession, figure, strength, "
                            "intelligence, dexterity, constitution, map, x, y) VALUES (1, 0, 'Elder', 0, 0, 10, 5, "
                            "5, 5, 0, 7, 9)")
                     .Run());
-    // Back to the version before the guilds.
-    ASSERT_TRUE(db.Prepare("DROP TABLE guild_members").Run());
-    ASSERT_TRUE(db.Prepare("DROP TABLE guilds").Run());
-    // The version is a number of this test's own, never outside input.
-    ASSERT_TRUE(db.Prepare("PRAGMA user_version = " + std::to_string(server::Database::kSchemaVersion - 1)).Run());
+    EXPECT_FALSE(db.Prepare("SELECT 1 FROM guilds").Valid()) << "no guild tables before their step";
   }
   server::Database db;
   ASSERT_EQ(db.Open(path), "");

@@ -9,6 +9,7 @@
 #include "net/wire_layout.h"
 #include "support/peer_command.h"
 #include "world/object_type.h"
+#include "world/skill_manager.h"
 
 namespace server_test {
 namespace {
@@ -51,6 +52,11 @@ void BuildTestWorld(server::WorldData& data) {
   data.AddContainer({0, kChestX, kChestY, kTestChest}, false, {{kTestScroll, 2}, {kTestGold, 150}});
   data.AddContainer({0, kBankX, kBankY, kTestBankBox}, true);
   data.AddPortal({{0, kPortalX, kStartY, 0}, 1, 50, 50});
+  // The fighting skills: unarmed blows train the first, dagger blows the second.
+  for (const auto& [id, name] : {std::pair{12, "Combat Knowledge"}, std::pair{13, "Dagger Combat"}}) {
+    SkillRecord* skill = data.MutableSkills().GetSkill(id);
+    std::snprintf(skill->name.data(), skill->name.size(), "%s", name);
+  }
 }
 
 ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder) : folder_(std::move(folder)) {

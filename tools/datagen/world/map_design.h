@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "datagen/world/tile_numbers.h"
+#include "files/world_geometry.h"
 
 namespace datagen {
-
-constexpr int kMapTiles = 4096;
-constexpr int kChunkTiles = 16;
-constexpr int kMapChunks = kMapTiles / kChunkTiles;
 
 class MapDesign {
 public:

@@ -10,6 +10,7 @@
 #include "datagen/world/terrain.h"
 #include "datagen/world/tiles.h"
 #include "datagen/world/type_catalogue.h"
+#include "shell/byte_order.h"
 
 namespace datagen {
 
@@ -79,9 +80,9 @@ void CarveRoad(CornerGrid& ground, Point a, Point b, std::vector<Point>& road) {
 
 bool Walkable(int tile) {
   static const std::vector<uint8_t> table = BuildTileTable();
-  if (tile <= 0 || tile >= kWorldTileCount) return false;
-  const uint8_t* record = table.data() + static_cast<size_t>(tile) * kWorldTileRecordSize;
-  return (record[36] & kTileBlocksWalking) == 0;
+  if (tile <= 0 || tile >= kTileCount) return false;
+  const uint8_t* record = table.data() + static_cast<size_t>(tile) * sizeof(TileRecord);
+  return (ReadLittleWord(record + offsetof(TileRecord, movement)) & TileRecord::kBlocksWalking) == 0;
 }
 
 class SurfaceBuilder {
