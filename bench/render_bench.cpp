@@ -173,7 +173,8 @@ void BM_ViewOfTransparentTiles_MemcpyRows(benchmark::State& state) {
     for (int r = 0; r < kViewTiles; ++r) {
       for (int c = 0; c < kViewTiles; ++c) {
         uint8_t* dst = pixels + (8 + 16 * r) * target->pitch + 8 + 16 * c;
-        for (int row = 0; row < kTileSide; ++row) std::memcpy(dst + row * target->pitch, &tile[row * kTileSide], kTileSide);
+        for (int row = 0; row < kTileSide; ++row)
+          std::memcpy(dst + row * target->pitch, &tile[row * kTileSide], kTileSide);
       }
     }
     benchmark::ClobberMemory();
