@@ -347,7 +347,7 @@ void Camera::CollectObject(WorldObject& object, int32_t originX, int32_t originY
   entry = DrawEntry{tile, cell, column, row, object.id, nullptr, nullptr, object.alignment};
   if (!mobile && (type->flags & kTypeLightSource) != 0) entry.light = type->lightMap.get();
   if (mobile) {
-    entry.name = gObjectDatabaseManager->GetObjectName(object.id);
+    entry.name = ObjectDatabaseManager::ObjectName(object);
     entry.title = object.title.data();
   }
   object.flags |= kObjectDrawn;

@@ -1,5 +1,6 @@
 // The object pool: slots, the move-to-front order, eviction, names, map changes and the lookups
 // by place.
+#include <chrono>
 #include <vector>
 
 #include "files/keyed_record.h"
@@ -94,6 +95,48 @@ TEST_F(ObjectDatabaseTest, AFullPoolEvictsTheLeastRecentlyMovedObjectThatIsNotTh
   ASSERT_TRUE(objects.EnsureObject(9001));
   EXPECT_TRUE(objects.IsObjectInUse(4));
   EXPECT_FALSE(objects.IsObjectInUse(5));
+}
+
+TEST_F(ObjectDatabaseTest, AFloodOfDistinctIdsCostsTheSameForEachAndKeepsThePoolWhole) {
+  // A hostile server shows 524,000 objects one after the other; each makes a full pool evict. The
+  // lookups and evictions must not grow with the pool (they walked all 4095 objects before).
+  objects.SetPlayerObjects(7, 8);
+  Place(7, 100, 100);
+  Place(8, 100, 100);
+  constexpr int32_t kFlood = 524000;
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t id = 1000; id < 1000 + kFlood; ++id) {
+    ASSERT_TRUE(objects.EnsureObject(id));
+    objects.SetObjectType(id, kWolf);
+    objects.SetObjectMap(id, 0);
+    objects.SetObjectPosition(id, id % 64, id % 61);
+    objects.SetObjectFlags(id, kObjectPlaced | kObjectMobile);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // About 0.1 s here; a walk per lookup took about 30 s.
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(objects.Count(), ObjectDatabaseManager::kMaxObjects);
+  EXPECT_TRUE(objects.IsObjectInUse(7));
+  EXPECT_TRUE(objects.IsObjectInUse(8));
+  const int32_t last = 1000 + kFlood - 1;
+  for (int32_t id = last; id > last - (ObjectDatabaseManager::kMaxObjects - 2); --id) {
+    ASSERT_EQ(objects.CheckObject(id), id);
+    ASSERT_EQ(objects.GetObjectX(id), id % 64);
+  }
+  EXPECT_FALSE(objects.IsObjectInUse(last - (ObjectDatabaseManager::kMaxObjects - 2)));
+  EXPECT_FALSE(objects.IsObjectInUse(1000));
+  // The list still holds every object in use once, ahead of the free slots.
+  int32_t inUse = 0;
+  for (int32_t slot = objects.Head(); slot != 0 && objects.Slot(slot).id != 0; slot = objects.Slot(slot).next) ++inUse;
+  EXPECT_EQ(inUse, objects.Count());
+  // Deleting and showing again goes through the same index.
+  int32_t gone = last;
+  objects.DeleteObject(gone);
+  EXPECT_FALSE(objects.IsObjectInUse(last));
+  EXPECT_EQ(objects.Count(), ObjectDatabaseManager::kMaxObjects - 1);
+  ASSERT_TRUE(objects.EnsureObject(last));
+  EXPECT_EQ(objects.GetObjectMap(last), -1);
+  EXPECT_STREQ(objects.GetObjectName(last - 1), "Wolf");
 }
 
 TEST_F(ObjectDatabaseTest, NamesComeFromTheMobileOrItsType) {
