@@ -34,6 +34,13 @@ bool FrameChecksumMatches(const uint8_t* frame) {
 
 }  // namespace
 
+bool IsWireText(std::string_view text) {
+  for (const char c : text) {
+    if (!IsTextByte(static_cast<uint8_t>(c))) return false;
+  }
+  return true;
+}
+
 PacketStream::PacketStream(uint32_t incomingTypeOffset, uint32_t outgoingTypeOffset, const LinkBufferSizes& sizes)
     : incomingTypeOffset_(incomingTypeOffset),
       outgoingTypeOffset_(outgoingTypeOffset),

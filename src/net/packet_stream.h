@@ -39,6 +39,10 @@ struct LinkBufferSizes {
   int queue = 2 * (kFrameHeaderSize + kMaxPayloadLength);
 };
 
+// Whether every byte of text may stand in a text field on the wire (0x09..0x0D, 0x20..0x7E):
+// the bytes ReadString takes, so the peer takes them too.
+bool IsWireText(std::string_view text);
+
 class PacketStream {
 public:
   // Two whole maximal frames fit, so one can wait while the next is sealed.
