@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "render/frame_buffer.h"
 
@@ -21,19 +22,73 @@ constexpr int kMaxFixedLevel = kMaxLevel * kFixedOne + (kFixedOne - 1);
 constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7Full;
 constexpr uint64_t kTransparentBytes = 0xFEFEFEFEFEFEFEFEull;
 
-uint8_t NearestCandidate(const uint8_t* palette, int r, int g, int b) {
-  int best = 1000;
-  int bestIndex = 0;
-  for (int i = 0; i < kShadeCandidates; ++i) {
-    const uint8_t* entry = palette + i * 3;
-    const int distance = 3 * std::abs(entry[0] - r) + 4 * std::abs(entry[1] - g) + 2 * std::abs(entry[2] - b);
-    if (distance < best) {
-      best = distance;
-      bestIndex = i;
-    }
+// The nearest-colour search of the shade tables. The plain rule: of entries 0..253 the one with
+// the least distance 3|dR| + 4|dG| + 2|dB| below 1000, the lowest index among equals, else entry
+// 0. Two things make it fast and keep every answer: the candidates are sorted by green, the
+// heaviest term, and searched outward from the target's green until the green term alone passes
+// the best distance found; and a target met before (64 levels of 256 colours give far fewer
+// distinct targets than 16,384) is answered from a memo.
+class NearestColourSearch {
+public:
+  explicit NearestColourSearch(const uint8_t* palette) : palette_(palette) {
+    for (int i = 0; i < kShadeCandidates; ++i) order_[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [palette](uint8_t a, uint8_t b) { return palette[a * 3 + 1] < palette[b * 3 + 1]; });
+    for (int i = 0; i < kShadeCandidates; ++i)
+      green_[static_cast<size_t>(i)] = palette[order_[static_cast<size_t>(i)] * 3 + 1];
+    memoKeys_.fill(kEmpty);
   }
-  return static_cast<uint8_t>(bestIndex);
-}
+
+  // hint: a candidate likely to be near (the answer of a neighbouring target), to start the bound.
+  uint8_t Nearest(int r, int g, int b, uint8_t hint) {
+    const uint32_t key = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
+    size_t slot = (key * 2654435769u) >> (32 - kMemoBits);
+    while (memoKeys_[slot] != kEmpty) {
+      if (memoKeys_[slot] == key) return memoValues_[slot];
+      slot = (slot + 1) & (kMemoSize - 1);
+    }
+    const uint8_t found = Search(r, g, b, hint);
+    memoKeys_[slot] = key;
+    memoValues_[slot] = found;
+    return found;
+  }
+
+private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  static constexpr int kMemoBits = 15;  // twice the most targets a build can meet
+  static constexpr size_t kMemoSize = size_t{1} << kMemoBits;
+
+  int Distance(int i, int r, int g, int b) const {
+    const uint8_t* entry = palette_ + i * 3;
+    return 3 * std::abs(entry[0] - r) + 4 * std::abs(entry[1] - g) + 2 * std::abs(entry[2] - b);
+  }
+
+  uint8_t Search(int r, int g, int b, uint8_t hint) const {
+    // (distance, index) pairs compare as the plain loop's order does; (1000, 0) is where it starts.
+    int best = 1000;
+    int bestIndex = 0;
+    auto consider = [&](int i) {
+      const int d = Distance(i, r, g, b);
+      if (d < best || (d == best && i < bestIndex)) {
+        best = d;
+        bestIndex = i;
+      }
+    };
+    if (hint < kShadeCandidates) consider(hint);
+    const auto start = static_cast<int>(std::lower_bound(green_.begin(), green_.end(), g) - green_.begin());
+    for (int k = start; k < kShadeCandidates && 4 * (green_[static_cast<size_t>(k)] - g) <= best; ++k)
+      consider(order_[static_cast<size_t>(k)]);
+    for (int k = start - 1; k >= 0 && 4 * (g - green_[static_cast<size_t>(k)]) <= best; --k)
+      consider(order_[static_cast<size_t>(k)]);
+    return static_cast<uint8_t>(bestIndex);
+  }
+
+  const uint8_t* palette_;
+  std::array<uint8_t, kShadeCandidates> order_{};
+  std::array<int, kShadeCandidates> green_{};
+  std::array<uint32_t, kMemoSize> memoKeys_{};
+  std::array<uint8_t, kMemoSize> memoValues_{};
+};
 
 // The part of a target's clip rectangle that lies on the target itself.
 struct Bounds {
@@ -112,12 +167,16 @@ void DrawOpaqueInside(const TileTarget& target, const uint8_t* pixels, int level
 
 void BuildShadeTables(const uint8_t* palette) {
   if (palette == nullptr) return;
-  for (int level = 1; level <= kShadeLevels; ++level) {
+  auto search = std::make_unique<NearestColourSearch>(palette);
+  // From the brightest level down: each colour's answer one level up starts the next search.
+  for (int level = kShadeLevels; level >= 1; --level) {
     ShadeTable& table = ShadeTables[static_cast<size_t>(level - 1)];
+    const ShadeTable* brighter = level < kShadeLevels ? &ShadeTables[static_cast<size_t>(level)] : nullptr;
     for (int c = 0; c < 256; ++c) {
       const uint8_t* entry = palette + c * 3;
+      const uint8_t hint = brighter != nullptr ? (*brighter)[static_cast<size_t>(c)] : static_cast<uint8_t>(c);
       table[static_cast<size_t>(c)] =
-          NearestCandidate(palette, (entry[0] * level) >> 6, (entry[1] * level) >> 6, (entry[2] * level) >> 6);
+          search->Nearest((entry[0] * level) >> 6, (entry[1] * level) >> 6, (entry[2] * level) >> 6, hint);
     }
   }
 }
