@@ -8,6 +8,10 @@
 
 #include "render/frame_buffer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::array<ShadeTable, kShadeLevels> ShadeTables{};
 TileTarget gTileTarget;
 TileImageTable gTileImages;
@@ -19,8 +23,10 @@ constexpr int kMaxLevel = kShadeLevels - 1;
 constexpr int kFixedOne = 1 << 16;
 // The largest 16.16 value whose level is still kMaxLevel.
 constexpr int kMaxFixedLevel = kMaxLevel * kFixedOne + (kFixedOne - 1);
+#if !defined(__SSE2__)
 constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7Full;
 constexpr uint64_t kTransparentBytes = 0xFEFEFEFEFEFEFEFEull;
+#endif
 
 // The nearest-colour search of the shade tables. The plain rule: of entries 0..253 the one with
 // the least distance 3|dR| + 4|dG| + 2|dB| below 1000, the lowest index among equals, else entry
@@ -119,6 +125,29 @@ void ShadeTile(uint8_t* dst, int pitch, const uint8_t* src, const ShadeTable& sh
   }
 }
 
+#if defined(__SSE2__)
+// One row of 16 pixels per step: one load, one compare with the transparent index, a blend with
+// what the target holds, one store. Shaded rows look their pixels up first (SSE2 has no table
+// lookup), then blend the same way.
+template <bool kShaded>
+void KeyedTile(uint8_t* dst, int pitch, const uint8_t* src, const ShadeTable* shade) {
+  static_assert(kTileSide == 16, "one vector per tile row");
+  const __m128i transparent = _mm_set1_epi8(static_cast<char>(kTileTransparent));
+  for (int r = 0; r < kTileSide; ++r, dst += pitch, src += kTileSide) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    __m128i ink = pixels;
+    if constexpr (kShaded) {
+      alignas(16) uint8_t shaded[kTileSide];
+      for (int i = 0; i < kTileSide; ++i) shaded[i] = (*shade)[src[i]];
+      ink = _mm_load_si128(reinterpret_cast<const __m128i*>(shaded));
+    }
+    const __m128i keep = _mm_cmpeq_epi8(pixels, transparent);
+    auto* row = reinterpret_cast<__m128i*>(dst);
+    const __m128i under = _mm_loadu_si128(row);
+    _mm_storeu_si128(row, _mm_or_si128(_mm_and_si128(keep, under), _mm_andnot_si128(keep, ink)));
+  }
+}
+#else
 uint64_t Load8(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
@@ -137,14 +166,15 @@ uint64_t TransparentMask(uint64_t v) {
   return (zeroHigh >> 7) * 0xFF;
 }
 
-// Writes the opaque bytes of src (8 at a time) over dst; shade, when given, recolours them.
+// The portable form: 8 pixels per step in a 64-bit word.
+template <bool kShaded>
 void KeyedTile(uint8_t* dst, int pitch, const uint8_t* src, const ShadeTable* shade) {
   for (int r = 0; r < kTileSide; ++r, dst += pitch, src += kTileSide) {
     for (int c = 0; c < kTileSide; c += 8) {
       const uint64_t pixels = Load8(src + c);
       const uint64_t keep = TransparentMask(pixels);
       uint64_t ink = pixels;
-      if (shade != nullptr) {
+      if constexpr (kShaded) {
         uint8_t shaded[8];
         for (int i = 0; i < 8; ++i) shaded[i] = (*shade)[src[c + i]];
         ink = Load8(shaded);
@@ -153,6 +183,7 @@ void KeyedTile(uint8_t* dst, int pitch, const uint8_t* src, const ShadeTable* sh
     }
   }
 }
+#endif
 
 void DrawOpaqueInside(const TileTarget& target, const uint8_t* pixels, int level, int x, int y) {
   uint8_t* dst = TargetRow(target, x, y);
@@ -231,9 +262,12 @@ void DrawTileTransparentPixels(const TileTarget& target, const uint8_t* pixels, 
       static_cast<long long>(y) + kTileSide > target.height) {
     return;
   }
-  const bool unchanged = level <= 0 || level >= kMaxLevel;
-  KeyedTile(TargetRow(target, x, y), target.pitch, pixels,
-            unchanged ? nullptr : &ShadeTables[static_cast<size_t>(level)]);
+  uint8_t* dst = TargetRow(target, x, y);
+  if (level <= 0 || level >= kMaxLevel) {
+    KeyedTile<false>(dst, target.pitch, pixels, nullptr);
+  } else {
+    KeyedTile<true>(dst, target.pitch, pixels, &ShadeTables[static_cast<size_t>(level)]);
+  }
 }
 
 void DrawTileTransparent(int tileNumber, int x, int y, int level) {
