@@ -290,13 +290,24 @@ void DrawTileLit(const TileTarget& target, const uint8_t* pixels, int topLeft, i
   const int dl = (std::clamp(bottomLeft, 0, kMaxFixedLevel) - left) / kTileSide;
   const int dr = (std::clamp(bottomRight, 0, kMaxFixedLevel) - right) / kTileSide;
   uint8_t* dst = TargetRow(target, x, y);
+  // The 64 tables as one block: a level in 16.16 becomes its table's offset with a shift and a
+  // mask (v >> 16 << 8), the tables lying 256 bytes apart.
+  static_assert(sizeof(ShadeTables) == kShadeLevels * 256, "the shade tables are one block");
+  const uint8_t* tables = ShadeTables[0].data();
   for (int r = 0; r < kTileSide; ++r, dst += target.pitch, pixels += kTileSide) {
     left += dl;
     right += dr;
     const int step = (right - left) / kTileSide;
-    int v = left;
-    for (int c = 0; c < kTileSide; ++c, v += step) {
-      dst[c] = ShadeTables[static_cast<size_t>(v >> 16)][pixels[c]];
+    if ((left >> 16) == ((left + (kTileSide - 1) * step) >> 16)) {
+      // A row of one level (the usual case under soft light): one table for the whole row.
+      const uint8_t* shade = tables + static_cast<size_t>(left >> 16) * 256;
+      for (int c = 0; c < kTileSide; ++c) dst[c] = shade[pixels[c]];
+      continue;
     }
+    // Every value of the row lies between its ends, inside 0..kMaxFixedLevel, so unsigned.
+    auto v = static_cast<uint32_t>(left);
+#pragma GCC unroll 16
+    for (int c = 0; c < kTileSide; ++c, v += static_cast<uint32_t>(step))
+      dst[c] = tables[((v >> 8) & ~0xFFu) + pixels[c]];
   }
 }

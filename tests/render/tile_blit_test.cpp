@@ -1,5 +1,6 @@
 #include "render/tile_blit.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <numeric>
@@ -162,6 +163,56 @@ TEST_F(TileBlitTest, LitCornersOutsideTheLevelsStayInsideTheTables) {
   for (uint8_t v : Block(0, 0)) {
     EXPECT_GE(v, 100);
     EXPECT_LE(v, 100 + kShadeLevels - 1);
+  }
+}
+
+// The lit blit as the rule reads, pixel by pixel: corners clamped to the levels, each row's ends
+// stepped from the corners, each pixel's level stepped from the row's left end.
+void PlainLit(uint8_t* frame, int pitch, const uint8_t* pixels, int topLeft, int topRight, int bottomLeft,
+              int bottomRight) {
+  const int top = (kShadeLevels << 16) - 1;
+  int left = std::clamp(topLeft, 0, top);
+  int right = std::clamp(topRight, 0, top);
+  const int dl = (std::clamp(bottomLeft, 0, top) - left) / kTileSide;
+  const int dr = (std::clamp(bottomRight, 0, top) - right) / kTileSide;
+  for (int r = 0; r < kTileSide; ++r) {
+    left += dl;
+    right += dr;
+    const int step = (right - left) / kTileSide;
+    for (int c = 0; c < kTileSide; ++c) {
+      const int v = left + c * step;
+      frame[r * pitch + c] = ShadeTables[static_cast<size_t>(v >> 16)][pixels[r * kTileSide + c]];
+    }
+  }
+}
+
+TEST_F(TileBlitTest, LitPixelsEqualThePlainRuleForManyCorners) {
+  // Tables where every level and every colour gives its own value.
+  for (int level = 0; level < kShadeLevels; ++level) {
+    for (int c = 0; c < 256; ++c)
+      ShadeTables[static_cast<size_t>(level)][static_cast<size_t>(c)] = static_cast<uint8_t>(level * 37 + c * 11);
+  }
+  const auto tile = CountingTile();
+  std::mt19937 random(23);
+  auto corner = [&]() {
+    switch (random() % 4) {
+      case 0:
+        return static_cast<int>(random() % (64 << 16));  // anywhere in the levels
+      case 1:
+        return static_cast<int>((20 << 16) + random() % 0x30000);  // near one level
+      case 2:
+        return -static_cast<int>(random() % (8 << 16));  // below
+      default:
+        return static_cast<int>((60 << 16) + random() % (8 << 16));  // up to above
+    }
+  };
+  std::array<uint8_t, kTilePixels> expected{};
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int tl = corner(), tr = corner(), bl = corner(), br = corner();
+    if (tl == tr && tl == bl && tl == br) continue;  // the opaque blit's case, tested above
+    DrawTileLit(gTileTarget, tile.data(), tl, 16, 16, tr, bl, br);
+    PlainLit(expected.data(), kTileSide, tile.data(), tl, tr, bl, br);
+    ASSERT_EQ(Block(16, 16), expected) << tl << " " << tr << " " << bl << " " << br;
   }
 }
 
