@@ -42,6 +42,7 @@ void ObjectDatabaseManager::Reset() {
   head_ = 1;
   tail_ = kSlotCount - 1;
   count_ = 0;
+  lastInUse_ = 0;
   buckets_->fill(0);
   chain_->fill(0);
 }
@@ -83,12 +84,6 @@ int32_t ObjectDatabaseManager::FieldOf(int32_t id, int32_t WorldObject::*field) 
   return slot != 0 ? Slot(slot).*field : 0;
 }
 
-int32_t ObjectDatabaseManager::LastInUse() const {
-  int32_t last = 0;
-  for (int32_t slot = head_; slot != 0 && (Slot(slot).flags & kObjectInUse); slot = Slot(slot).next) last = slot;
-  return last;
-}
-
 WorldObject* ObjectDatabaseManager::FindObject(int32_t id) {
   const int32_t slot = FindSlot(id);
   return slot != 0 ? &Slot(slot) : nullptr;
@@ -108,6 +103,10 @@ void ObjectDatabaseManager::Unlink(int32_t slot) {
 }
 
 void ObjectDatabaseManager::MoveToFront(int32_t slot) {
+  // The last object in use moving to the front leaves its neighbour last; a free slot taken into
+  // use (allocation) joins the front and is the last one only when it is the only one.
+  if (slot == lastInUse_) lastInUse_ = Slot(slot).prev;
+  if (lastInUse_ == 0) lastInUse_ = slot;
   if (slot == head_) return;
   Unlink(slot);
   WorldObject& object = Slot(slot);
@@ -118,6 +117,8 @@ void ObjectDatabaseManager::MoveToFront(int32_t slot) {
 }
 
 void ObjectDatabaseManager::MoveToBack(int32_t slot) {
+  // Only a slot just freed goes to the back: the objects in use end before it.
+  if (slot == lastInUse_) lastInUse_ = Slot(slot).prev;
   if (slot == tail_) return;
   Unlink(slot);
   WorldObject& object = Slot(slot);

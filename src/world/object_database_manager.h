@@ -84,7 +84,7 @@ public:
   int32_t Tail() const { return tail_; }
   // The last object in use (0 for none): a walk from the tail can start here and skip the free
   // slots behind it.
-  int32_t LastInUse() const;
+  int32_t LastInUse() const { return lastInUse_; }
   const WorldObject& Slot(int32_t slot) const { return (*slots_)[static_cast<size_t>(slot)]; }
   WorldObject& Slot(int32_t slot) { return (*slots_)[static_cast<size_t>(slot)]; }
 
@@ -114,6 +114,8 @@ private:
   int32_t head_ = 0;
   int32_t tail_ = 0;
   int32_t count_ = 0;
+  // The boundary between the objects in use and the free slots, kept as the list changes.
+  int32_t lastInUse_ = 0;
   int32_t character_ = 0;
   int32_t body_ = 0;
 };
