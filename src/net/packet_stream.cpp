@@ -21,10 +21,11 @@ bool IsTextByte(uint8_t byte) {
   return (byte >= 0x09 && byte <= 0x0D) || (byte >= 0x20 && byte <= 0x7E);
 }
 
-// The inbox's size: the backlog's limit and room behind it for two whole frames, so a frame can
-// always be completed while a full backlog waits.
+// The inbox's size: a backlog at its limit even of one-byte frames (each with its header) and room
+// behind it for two whole frames, so the next frame can always be completed and only the limit
+// itself ever fails the link. Pages never written cost no memory.
 int32_t InboxCapacity(int receiveCapacity) {
-  return kLinkCapacity + 2 * (kFrameHeaderSize + std::min(receiveCapacity, kMaxPayloadLength));
+  return (1 + kFrameHeaderSize) * kLinkCapacity + 2 * (kFrameHeaderSize + std::min(receiveCapacity, kMaxPayloadLength));
 }
 
 // A frame in the inbox: its header's checksum against its (descrambled) payload.
@@ -171,7 +172,7 @@ PacketStream::Taken PacketStream::TakeFrame(bool withinLimit) {
 
 void PacketStream::CompactInbox() {
   const int32_t keep = backlogCount_ > 0 ? headStart_ : completeEnd_;
-  const bool roomShort = inboxCapacity_ - rawEnd_ < kFrameHeaderSize + std::min(receiveCapacity_, kMaxPayloadLength);
+  const bool roomShort = inboxCapacity_ - rawEnd_ < WantedBytes();
   if (keep == 0 || (backlogCount_ > 0 && !roomShort)) return;
   std::memmove(inbox_.get(), inbox_.get() + keep, static_cast<size_t>(rawEnd_ - keep));
   if (backlogCount_ == 0) readPosition_ = headEnd_ = headStart_ = newestStart_ = keep;
