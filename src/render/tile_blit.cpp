@@ -100,7 +100,7 @@ private:
 struct Bounds {
   int left, top, right, bottom;
 };
-Bounds SafeClip(const TileTarget& target) {
+[[gnu::always_inline]] inline Bounds SafeClip(const TileTarget& target) {
   return Bounds{std::max(target.clipLeft, 0), std::max(target.clipTop, 0), std::min(target.clipRight, target.width - 1),
                 std::min(target.clipBottom, target.height - 1)};
 }
