@@ -1,5 +1,5 @@
 #pragma once
-// The game server: one thread, one poll() loop over non-blocking sockets, and a fixed world tick.
+// The game server: one thread, one epoll loop over non-blocking sockets, and a fixed world tick.
 // Step() does one pass with a given virtual time, so tests drive the server by hand and never
 // sleep; the command's main loop calls it with the clock.
 #include <cstdint>
@@ -10,11 +10,16 @@
 
 #include "net/wire_layout.h"
 #include "server/account_store.h"
+#include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
+#include "server/player_options.h"
 #include "server/session.h"
+#include "server/store.h"
+#include "server/store_item_grants.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
 #include "server/world_data.h"
@@ -46,13 +51,18 @@ public:
   // Closed-account logins whose ticket is being checked off the loop.
   size_t LoginsBeingChecked() const { return checking_.size(); }
   const World& GetWorld() const { return world_; }
+  const WorldData& GetWorldData() const { return data_; }
+  const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
 
 private:
   // ---- connections
   void Accept(double now);
+  void RefuseWithoutDescriptors(double now);
+  bool MakeRoomFor(const std::string& address);
   void Receive(Session& session, double now);
   bool CheckFrame(Session& session, double now);
   void Dispatch(Session& session, double now);
@@ -60,6 +70,10 @@ private:
   void Drop(Session& session, const std::string& reason);
   void CloseAfterSending(Session& session, const std::string& reason);
   void RemoveClosedSessions();
+  void Watch(int descriptor, void* tag);
+  void WatchListener(bool watch);
+  void RunTicksDue(double now);
+  void ReportLag(const std::string& what, double now);
   void CheckIdle(Session& session, double now);
 
   // ---- commands
@@ -68,6 +82,7 @@ private:
   void OnLogin(Session& session, const wire::Fields& fields);
   void FinishLogin(Session& session, const LoginResult& result);
   void TakeLoginChecks();
+  size_t ChecksWaitingFrom(const std::string& address);
   Session* FindSession(int number);
   void OnSelect(Session& session, const wire::Fields& fields);
   void OnCreate(Session& session, const wire::Fields& fields);
@@ -78,6 +93,8 @@ private:
   void OnMove(Session& session, const wire::Fields& fields, double now);
   void OnChat(Session& session, const wire::Fields& fields);
   bool RunChatCommand(Session& session, const std::string& text);
+  bool MaySpeak(Session& session, uint8_t channel);
+  void RelayLine(Session& hearer, uint8_t channel, std::string_view line);
   void RelayChat(Session& session, uint8_t channel, std::string_view text, const std::vector<uint32_t>& hearers);
   void RelayToGuild(Session& session, std::string_view text);
   void Whisper(Session& session, std::string_view text);
@@ -85,9 +102,9 @@ private:
   bool StrikeCreature(Session& session, const Mobile& body, int direction);
   void OnNameRequest(Session& session, const wire::Fields& fields);
   void OnLookAtPlayer(Session& session, const wire::Fields& fields);
-  void OnPickUp(Session& session, const wire::Fields& fields);
-  void OnDrop(Session& session, const wire::Fields& fields);
   void OnRevealRowRequest(Session& session, const wire::Fields& fields);
+  void OnAlignmentLock(Session& session, const wire::Fields& fields);
+  void MarkPlace(Session& session, std::string_view arguments);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
   void EnterWorld(Session& session);
@@ -96,7 +113,8 @@ private:
   std::string NameOf(uint32_t id) const;
 
   // ---- world ticks and housekeeping
-  void Tick(double now);
+  // One world tick; returns the seconds it took.
+  double Tick(double now);
   void Housekeeping(double now);
   void SaveCycle(double now);
   void ChangeTypeOffsets();
@@ -116,14 +134,24 @@ private:
   const WorldData& data_;
   AccountStore accounts_;
   CharacterStore characters_;
+  PlayerOptionsStore playerOptions_;
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
+  ItemRules items_;
+  CharacterSheet sheet_;
   int listener_ = -1;
+  int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
+  bool outOfDescriptors_ = false;
+  double listenerRestsUntil_ = 0;
+  bool listenerWatched_ = false;
+  int epoll_ = -1;
+  double nextLagReport_ = 0;
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::unordered_map<uint32_t, Session*> bodies_;
+  double stepNow_ = 0;  // the virtual time of the step being run
   uint64_t tickCount_ = 0;
   double nextTick_ = -1;
   int hour_ = -1;
@@ -133,6 +161,8 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  StoreItemGrants storeGrants_;
+  StoreModule store_;
 };
 
 }  // namespace server

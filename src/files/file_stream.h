@@ -8,6 +8,7 @@
 // it too, one outside goes to the file as before. Seeks and other transfers first put the file
 // back at the position the stream's reader has reached, so the file manager never sees the
 // difference.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,3 +73,7 @@ private:
   int32_t aheadPos_ = 0;
   int32_t aheadEnd_ = 0;
 };
+
+// What WriteScrambled does to the bytes it writes in one call (and ReadScrambled undoes): the
+// keystream restarts from the seed every kScrambleChunk bytes. For a file built in memory first.
+void ScrambleStreamBytes(uint8_t* bytes, size_t size, uint32_t seed);

@@ -96,6 +96,9 @@ public:
     if (readPosition_ < headEnd_) return readPosition_ + count <= headEnd_;
     return NextFrameHasData(count);
   }
+  // The unread bytes of the head frame, without moving on to the next frame (0 when none): the
+  // bound for a count a message announces.
+  int32_t HeadFrameBytesLeft() const { return headEnd_ - readPosition_; }
   uint8_t ReadByte() {
     const uint8_t* bytes = Take(1);
     return bytes != nullptr ? bytes[0] : Underflow("ReadByte - underflow");
