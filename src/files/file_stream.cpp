@@ -34,6 +34,9 @@ bool FileStream::Open(std::string_view path, int mode) {
   Close();
   path_.assign(path);
   mode_ = mode;
+  // The buffer is sized for the file it reads.
+  ahead_.reset();
+  aheadCapacity_ = 0;
   if (!Manager()) return false;
   slot_ = gFileManager->Open(path, mode);
   CopyError();
