@@ -23,6 +23,7 @@
 #include "screens/combat_text_view_gump.h"
 #include "screens/container_gui.h"
 #include "screens/game_input.h"
+#include "screens/guild_gui.h"
 #include "screens/help_screen.h"
 #include "screens/key_command.h"
 #include "screens/options_box_gump.h"
@@ -289,7 +290,11 @@ void GameGUI::RunActionCommand(int32_t code) {
       if (link != nullptr) WritePlayerAction(*link, kPlayerActionI);
       return;
     case kKeyCommandGuild:
-      if (link != nullptr) WriteGuildRequest(*link);
+      if (GuildGUI* guild = GuildGUI::Current()) {
+        guild->CloseGump();
+      } else if (link != nullptr) {
+        WriteGuildRequest(*link);
+      }
       return;
     case kKeyCommandPets:
       if (link != nullptr) WritePetControlRequest(*link);
@@ -420,6 +425,11 @@ void GameGUI::StartTargetCursor(int32_t kind) {
     gMouseDevice->targetMode = 1;
     gMouseDevice->targetHighlight = kind == kCursorObjectInReach || kind == kCursorAnyObject ? 1 : 0;
   }
+}
+
+void GameGUI::StartChoosePlayerCursor() {
+  StartTargetCursor(kCursorAnyObject);
+  choosePlayer = true;
 }
 
 void GameGUI::StartTokenTransferCursor() {

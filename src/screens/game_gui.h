@@ -50,6 +50,8 @@ public:
 
   void SetTarget(int32_t id);
   void StartTargetCursor(int32_t kind);
+  // The guild window's recruiting: the next click on a player in the world chooses them.
+  void StartChoosePlayerCursor();
   // The token transfer window's cursor: the player clicked on is handed to that window.
   void StartTokenTransferCursor();
   void CancelTargetCursor();
