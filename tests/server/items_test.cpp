@@ -370,6 +370,29 @@ TEST_F(ItemJourneyTest, PlayersAtOneChestSeeEachOthersMoves) {
   EXPECT_EQ(About(ann, kMsgItemOnGround, scroll).size(), 1u);
 }
 
+// Dropped onto a chest or the bank box in the world, its window closed: the item goes in.
+TEST_F(ItemJourneyTest, ADropOntoAChestOrTheBankBoxBesideThePlayerPutsItIn) {
+  const server::WorldData& data = harness.Server().GetWorldData();
+  const uint32_t chest = server::kFirstObjectId + static_cast<uint32_t>(data.Containers()[0].objectIndex);
+  const uint32_t box = server::kFirstObjectId + static_cast<uint32_t>(data.Containers()[1].objectIndex);
+  const int64_t dagger = ItemOfType(ann, backpack, kTestDagger);
+  const int64_t bread = ItemOfType(ann, backpack, kTestBread);
+  WritePickUp(ann.Link(), true, static_cast<uint32_t>(dagger));
+  WriteDrop(ann.Link(), kDropOntoObject, chest, -1, -1);
+  WritePickUp(ann.Link(), true, static_cast<uint32_t>(bread));
+  WriteDrop(ann.Link(), kDropOntoObject, box, -1, -1);
+  Exchange(ann);
+  EXPECT_EQ(ann.Count(kMsgCancelDrag), 0u);
+  const server::Item* inChest = Store().Find(static_cast<uint32_t>(dagger));
+  ASSERT_NE(inChest, nullptr);
+  EXPECT_EQ(inChest->place.where, server::ItemWhere::kChest);
+  EXPECT_EQ(inChest->place.owner, server::ChestKey(0, kChestX, kChestY));
+  EXPECT_EQ(Store().Find(static_cast<uint32_t>(bread))->place.where, server::ItemWhere::kBank);
+  // Neither window is open, so no 98 went out; the backpack's lost them.
+  EXPECT_EQ(About(ann, kMsgContainerItemGone, dagger).size(), 1u);
+  EXPECT_EQ(About(ann, kMsgContainerItem, dagger).size(), 0u);
+}
+
 TEST_F(ItemJourneyTest, TheBankBoxOpensEachPlayersOwnBank) {
   const uint32_t box =
       server::kFirstObjectId + static_cast<uint32_t>(harness.Server().GetWorldData().Containers()[1].objectIndex);
