@@ -18,7 +18,9 @@
 //                                ItemRules::Acquaint(session, item), which sends its 98.
 //
 // Items of a character (backpack, bank, worn) are in memory only while the character plays
-// (LoadCharacter on entry, UnloadCharacter on leaving); ground and chest items always are.
+// (LoadCharacter on entry, UnloadCharacter on leaving); ground and chest items always are. Giving
+// to a character that is not playing works (the row is written) but finds none of its stacks, so
+// the amount becomes a stack of its own.
 #include <cstdint>
 #include <map>
 #include <optional>
