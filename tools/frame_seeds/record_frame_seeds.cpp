@@ -266,8 +266,7 @@ bool Recorder::Record() {
 
   // A second player arrives and talks on each channel; Ann's own commands bring the system
   // lines, a question (answered), a notice and a reveal row.
-  // Bob connects only now: a connection that has not logged in within the server's few seconds is
-  // dropped.
+  // Bob connects only now: a connection that stays silent before its login is closed.
   TappedPlayer bob(server_->Port());
   if (!Enter(bob, "seed-bob", "Bob", nullptr)) return false;
   for (uint8_t direction : {1, 1, 1, 1, 1, 1, 7, 7, 7}) {
