@@ -26,6 +26,8 @@ constexpr double kStrollSeconds = 20.0;
 constexpr uint32_t kStrollSpread = 10;  // seconds more, at random
 constexpr double kAsideSeconds = 3.0;   // how long it stays aside
 constexpr const char* kMachine = "0000000000000000";
+constexpr int64_t kInvitationAsked = 0;
+constexpr uint8_t kYes = 1;
 constexpr const char* kWhisperAnswer = "Fresh apples from the orchard! Stand beside me and trade, if you like.";
 constexpr const char* kNothingOffered = "Those apples are not free, friend. Offer me something for them.";
 
@@ -210,6 +212,10 @@ void TownsfolkPlayer::OnFields(const wire::Fields& f) {
       break;
     case kMsgChatLine:
       OnChat(f);
+      break;
+    case kMsgGuildInvitation:
+      // Townsfolk are glad to belong: an invitation is answered yes, as its box's Yes would.
+      if (f.Number("value") == kInvitationAsked) WriteMessageBoxAnswer(link_, kYes);
       break;
     case kMsgTradeOpen:
       trade_ = TradeState{};

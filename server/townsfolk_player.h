@@ -5,7 +5,8 @@
 // lives around the town's start: it strolls a few tiles and comes back, answers a whisper, and
 // answers a trade like a market seller: it offers three apples, locks once the other side has
 // locked, and accepts in the accept phase when it is offered something in return (it cancels an
-// offer of nothing). Step() never blocks, so the server's own loop drives it.
+// offer of nothing), and accepts an invitation to a guild. Step() never blocks, so the server's own
+// loop drives it.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // The server's townsfolk on the in-process server: a scripted townsperson logs in over loopback
 // with its own closed account, is stocked with apples, and a test player trades with it the way
 // a person would (its apples for 20 gold), ends a second trade with Escape, is refused when
-// offering nothing, and gets an answer to a whisper.
+// offering nothing, gets an answer to a whisper and has its guild invitation accepted.
 #include "server/townsfolk.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +121,22 @@ TEST_F(TownsfolkTest, MartaSellsThreeApplesForTwentyGoldAndAnEscapedTradeCloses)
   Act(kTradeEnd);
   EXPECT_EQ(States(), (std::vector<int64_t>{server::kTradeFinished}));
   EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(kAnn), kTestApple), 3);
+}
+
+TEST_F(TownsfolkTest, MartaAcceptsAnInvitationToAGuild) {
+  WriteGuildRequest(ann.Link());
+  ann.Send();
+  ASSERT_TRUE(ann.AwaitMessage(kMsgServerQuestion));
+  WriteMessageBoxAnswer(ann.Link(), 1);
+  WriteGuildSetName(ann.Link(), "Orchard");
+  ann.Send();
+  ann.inbox.clear();
+  WriteChoosePlayer(ann.Link(), marta);
+  ann.Send();
+  Pumps(10);
+  const ServerMessage* joined = ann.Last(kMsgGuildMember);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(joined->texts[0], "Marta");
 }
 
 TEST_F(TownsfolkTest, NothingOfferedIsCancelledAndAWhisperIsAnswered) {

@@ -147,6 +147,21 @@ TEST_F(TradeTest, AnAgreedTradeChangesOwnersInOneStepAndARestartKeepsIt) {
   EXPECT_EQ(again.CountOf(ItemPlace::Backpack(kAnn), kTestDagger), 2);
 }
 
+TEST_F(TradeTest, AnItemDroppedOntoAnotherPlayerGoesBackAndOpensTheTrade) {
+  const uint32_t dagger = ItemOf(kAnn, kTestDagger);
+  WritePickUp(ann.Link(), true, dagger);
+  WriteDrop(ann.Link(), kDropOntoObject, Body(bob), -1, -1);
+  Settle();
+  ASSERT_NE(ann.Last(kMsgTradeOpen), nullptr);
+  ASSERT_NE(bob.Last(kMsgTradeOpen), nullptr);
+  EXPECT_NE(ann.Last(kMsgCancelDrag), nullptr);
+  EXPECT_EQ(Store().Find(dagger)->place.owner, kAnn);
+  EXPECT_EQ(Store().Find(dagger)->place.where, server::ItemWhere::kBackpack);
+  // Back in hand no more, the dagger is in the column to be offered.
+  const std::vector<std::vector<int64_t>> column = Offers(ann);
+  EXPECT_TRUE(std::find(column.begin(), column.end(), std::vector<int64_t>{dagger}) != column.end());
+}
+
 TEST_F(TradeTest, AnyChangeReleasesTheLocksAndEndsTheAcceptPhase) {
   Start();
   Act(bob, kTradeLockOffer);
