@@ -43,6 +43,10 @@ int RunAccountCommand(const server::Options& options, server::Database& db) {
   server::AccountStore accounts(db);
   switch (options.command) {
     case server::Command::kAccountAdd: {
+      // The townsfolk's accounts are made afresh at each start, so a person's would be lost.
+      if (options.accountName.starts_with(server::Townsfolk::kAccountPrefix))
+        return Fail("names beginning with " + std::string(server::Townsfolk::kAccountPrefix) +
+                    " belong to the server's townsfolk");
       std::optional<std::string> ticket = accounts.AddClosed(options.accountName);
       if (!ticket) return Fail("cannot add the account " + options.accountName + " (plain name, not yet taken?)");
       // The only time the ticket is shown: only its salted hash is kept.

@@ -16,8 +16,10 @@ namespace {
 constexpr std::array<const char*, 10> kNames = {"Marta",  "Orrin",  "Tilda", "Bram",   "Wenna",
                                                 "Hollis", "Maudie", "Cobb",  "Elsbet", "Fenwick"};
 
+constexpr double kReturnSeconds = 30;
+
 std::string AccountName(int index) {
-  return "townsfolk-" + std::to_string(index + 1);
+  return std::string(Townsfolk::kAccountPrefix) + std::to_string(index + 1);
 }
 
 }  // namespace
@@ -36,17 +38,27 @@ std::string Townsfolk::Start(int count) {
     std::vector<std::string> names;
     for (size_t n = 0; n < kNames.size(); ++n) names.emplace_back(kNames[(static_cast<size_t>(i) + n) % kNames.size()]);
     players_.push_back(std::make_unique<TownsfolkPlayer>(data_, *ticket, std::move(names), randombytes_random()));
-    players_.back()->Connect(game_.Port());
   }
+  returnAt_.assign(players_.size(), -1);
   if (count > 0) Log(LogLevel::kInfo, "townsfolk: %d scripted players are coming into town", count);
   return {};
 }
 
 void Townsfolk::Step(double now) {
-  for (auto& player : players_) {
-    player->Step(now);
-    if (player->TakeEntered() && !game_.Restock(player->Name(), "apple", kAppleStock))
-      Log(LogLevel::kWarning, "townsfolk %s: no apples to sell", player->Name().c_str());
+  // The next one sets out once the one before is in town (or has given up).
+  if (started_ < players_.size() &&
+      (started_ == 0 || players_[started_ - 1]->InWorld() || players_[started_ - 1]->Gone()))
+    players_[started_++]->Connect(game_.Port());
+  for (size_t i = 0; i < started_; ++i) {
+    TownsfolkPlayer& player = *players_[i];
+    player.Step(now);
+    if (player.TakeEntered() && !game_.Restock(player.Name(), "apple", kAppleStock))
+      Log(LogLevel::kWarning, "townsfolk %s: no apples to sell", player.Name().c_str());
+    if (!player.Gone()) continue;
+    if (returnAt_[i] < 0) returnAt_[i] = now + kReturnSeconds;
+    if (now < returnAt_[i]) continue;
+    returnAt_[i] = -1;
+    player.Connect(game_.Port());
   }
 }
 

@@ -6,6 +6,7 @@
 // character, so the townsfolk start each run with their stall stocked and nothing of the last.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/database.h"
@@ -17,6 +18,8 @@ namespace server {
 
 class Townsfolk {
 public:
+  // Account names with this beginning are the townsfolk's: "account add" refuses them.
+  static constexpr std::string_view kAccountPrefix = "townsfolk-";
   // Apples a townsperson carries when it enters the world.
   static constexpr int32_t kAppleStock = 12;
 
@@ -35,6 +38,10 @@ private:
   Database& db_;
   const WorldData& data_;
   std::vector<std::unique_ptr<TownsfolkPlayer>> players_;
+  // They come one at a time (the server checks only a few closed-account logins from one
+  // address at once); one whose link ended comes back after a while.
+  size_t started_ = 0;
+  std::vector<double> returnAt_;
 };
 
 }  // namespace server

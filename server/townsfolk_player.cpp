@@ -81,6 +81,7 @@ void TownsfolkPlayer::Connect(uint16_t port) {
   link_.ResetLink(port);
   link_.BeginConnect("127.0.0.1");
   state_ = State::kConnecting;
+  trade_ = TradeState{};
 }
 
 bool TownsfolkPlayer::TakeEntered() {
@@ -99,6 +100,7 @@ int32_t TownsfolkPlayer::Apples() const {
 void TownsfolkPlayer::Step(double now) {
   if (state_ == State::kGone) return;
   if (state_ == State::kConnecting) {
+    if (link_.IsFailed()) state_ = State::kGone;
     if (!link_.ProbeConnected()) return;
     state_ = State::kHandshake;
   }

@@ -33,6 +33,8 @@ public:
   void Step(double now);
 
   bool Connected() const { return link_.IsConnected(); }
+  // The link ended (refused, dropped, or the server went away); Connect starts again.
+  bool Gone() const { return state_ == State::kGone; }
   bool InWorld() const { return state_ == State::kInWorld; }
   bool Trading() const { return trade_.open; }
   // The character's name once in the world.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,29 @@ TEST_F(TownsfolkTest, NothingOfferedIsCancelledAndAWhisperIsAnswered) {
         m.type == kMsgChatLine && m.values[0] == kChannelWhisper && m.texts[0].find("apples") != std::string::npos;
   EXPECT_TRUE(answered);
   EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(kAnn), kTestApple), 0);
+}
+
+// Three come to town one after another (the server checks only two closed-account logins from
+// one address at a time), each with a name of its own.
+TEST(TownsfolkCrowdTest, SeveralArriveInTurnWithNamesOfTheirOwn) {
+  ServerHarness harness;
+  server::Townsfolk townsfolk(harness.Server(), harness.Db(), harness.Server().GetWorldData());
+  ASSERT_EQ(townsfolk.Start(3), "");
+  const auto everyone = [&] {
+    return std::all_of(townsfolk.Players().begin(), townsfolk.Players().end(),
+                       [](const auto& player) { return player->InWorld(); });
+  };
+  // The tickets' slow hashes are checked on the server's worker: each step waits a little.
+  for (int i = 0; i < 1500 && !everyone(); ++i) {
+    harness.Advance(0.05);
+    townsfolk.Step(harness.now);
+    harness.Step(5);
+  }
+  ASSERT_TRUE(everyone());
+  EXPECT_EQ(harness.Server().PlayersInWorld(), 3u);
+  EXPECT_EQ(townsfolk.Players()[0]->Name(), "Marta");
+  EXPECT_EQ(townsfolk.Players()[1]->Name(), "Orrin");
+  EXPECT_EQ(townsfolk.Players()[2]->Name(), "Tilda");
 }
 
 }  // namespace
