@@ -32,6 +32,7 @@
 #include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "screens/token_transfer.h"
+#include "screens/trade_box_gump.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 #include "world/animation_system.h"
@@ -821,10 +822,11 @@ void GameGUI::ShowWorld() {
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
-// The container windows step aside while the world is hidden or the options window is open over
-// the world.
+// The container windows step aside while the world is hidden or the options window or the trade
+// window is open over the world (the trade window has its own column of the backpack's items).
 void GameGUI::LayOutContainerWindows() {
-  const int32_t aside = worldHidden || OptionsBoxGump::Current() != nullptr ? 1 : 0;
+  const bool over = OptionsBoxGump::Current() != nullptr || TradeBoxGump::Current() != nullptr;
+  const int32_t aside = worldHidden || over ? 1 : 0;
   for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling())
     if (child->id == ContainerGUI::kId) child->hidden = aside;
 }

@@ -13,6 +13,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/range_box_gump.h"
 #include "net/wire_constants.h"
+#include "screens/container_gui.h"
 #include "screens/game_gui.h"
 #include "screens/trade_box_gump.h"
 #include "world/object_type.h"
@@ -29,7 +30,7 @@ class TradeBoxTest : public GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    EnterWorld();
+    screen = &EnterWorld();
     std::snprintf(types.MutableType(kStackType)->name.data(), 32, "apple");
     Carry(kApples, kStackType);
     Carry(kSword, kItemType);
@@ -75,6 +76,7 @@ protected:
   }
 
   TradeBoxGump* window = nullptr;
+  GameGUI* screen = nullptr;
 };
 
 TEST_F(TradeBoxTest, OpensAtItsPlaceWithTheTradingViewAndBlocksPlay) {
@@ -90,8 +92,16 @@ TEST_F(TradeBoxTest, OpensAtItsPlaceWithTheTradingViewAndBlocksPlay) {
     EXPECT_FALSE(window->Shown(id)) << id;
   for (int32_t id = TradeBoxGump::kTheirFirstId; id < TradeBoxGump::kColumnFirstId + TradeBoxGump::kShownEntries; ++id)
     EXPECT_TRUE(window->Shown(id)) << id;
+  // The backpack steps aside under the window, and comes back after it.
+  screen->OpenContainer(kCharacter);
+  const BaseGump* backpack = ContainerGUI::Find(screen, kCharacter);
+  ASSERT_NE(backpack, nullptr);
+  Frame();
+  EXPECT_EQ(backpack->hidden, 1);
   window->CloseGump();
   Pass();
+  Frame();
+  EXPECT_EQ(backpack->hidden, 0);
   EXPECT_EQ(TradeBoxGump::Current(), nullptr);
   EXPECT_FALSE(host.dialogOpen);
   EXPECT_TRUE(host.gameKeys);
