@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "net/commands.h"
 #include "net/wire_constants.h"
 #include "server/game_server.h"
+#include "server/items.h"
 #include "server/log.h"
 #include "server/world.h"
 #include "server_harness.h"
@@ -223,6 +225,77 @@ private:
     Advance(1);
     return true;
   }
+  // What the server's items say stacks, as each player's client would answer for its commands.
+  class ServerItems final : public wire::LayoutContext {
+  public:
+    explicit ServerItems(const server::GameServer& game) : game_(game) {}
+    bool IsStackableObject(int64_t id) const override { return game_.Items().IsStackableItem(id); }
+
+  private:
+    const server::GameServer& game_;
+  };
+  // The walker goes up beside the other player; false when it cannot get there.
+  bool Approach(TappedPlayer& walker, uint32_t walkerBody, uint32_t toBody) {
+    for (int step = 0; step < 40; ++step) {
+      const server::Mobile* from = server_->GetWorld().Find(walkerBody);
+      const server::Mobile* to = server_->GetWorld().Find(toBody);
+      if (from == nullptr || to == nullptr) return false;
+      const int dx = (to->x > from->x) - (to->x < from->x);
+      const int dy = (to->y > from->y) - (to->y < from->y);
+      if (std::abs(to->x - from->x) <= 1 && std::abs(to->y - from->y) <= 1) return true;
+      static constexpr uint8_t kDirections[3][3] = {{8, 1, 2}, {7, 0, 3}, {6, 5, 4}};
+      // Straight at her, else along one axis or the other round what is in the way.
+      const int tries[3][2] = {{dx, dy}, {dx, 0}, {0, dy}};
+      const int wasX = from->x, wasY = from->y;
+      for (const auto& t : tries) {
+        if (t[0] == 0 && t[1] == 0) continue;
+        WriteMove(walker.Link(), kDirections[t[1] + 1][t[0] + 1]);
+        Send(walker);
+        Advance(2);
+        const server::Mobile* now = server_->GetWorld().Find(walkerBody);
+        if (now != nullptr && (now->x != wasX || now->y != wasY)) break;
+      }
+    }
+    return false;
+  }
+  // Ann opens a trade with Bob by using him: both offer, lock and accept; a second trade ends
+  // with Ann's Escape. False when Bob could not reach her.
+  bool Trade(TappedPlayer& ann, TappedPlayer& bob) {
+    const auto annBody = static_cast<uint32_t>(ann.Last(kMsgWorldEntry)->values[1]);
+    const auto bobBody = static_cast<uint32_t>(bob.Last(kMsgWorldEntry)->values[1]);
+    // Bob's pack is still heavy from his "/burden": Ann goes to him.
+    if (!Approach(ann, annBody, bobBody)) return Fail("Ann beside Bob for the trade");
+    const server::ItemStore& store = server_->Items().Store();
+    const server::Item* gold = store.FindStack(server::ItemPlace::Backpack(1), store.GoldType());
+    const server::Item* dagger = store.FindStack(server::ItemPlace::Backpack(2), data_.TypeNamed("dagger"));
+    if (gold == nullptr || dagger == nullptr) return Fail("the traders' gold and dagger");
+    const uint32_t goldId = gold->id, daggerId = dagger->id;
+    const ServerItems knows(*server_);
+    WriteUseObject(ann.Link(), bobBody);
+    Send(ann);
+    WriteTradeAction(ann.Link(), kTradeOfferItem, goldId, 10, knows);
+    WriteTradeAction(bob.Link(), kTradeOfferItem, daggerId, 1, knows);
+    Send(ann);
+    Send(bob);
+    WriteTradeAction(ann.Link(), kTradeLockOffer, 0, 0, knows);
+    WriteTradeAction(ann.Link(), kTradeTakeBack, goldId, 0, knows);
+    WriteTradeAction(ann.Link(), kTradeOfferItem, goldId, 10, knows);
+    Send(ann);
+    WriteTradeAction(ann.Link(), kTradeLockOffer, 0, 0, knows);
+    WriteTradeAction(bob.Link(), kTradeLockOffer, 0, 0, knows);
+    Send(ann);
+    Send(bob);
+    WriteTradeAction(ann.Link(), kTradeAccept, 0, 0, knows);
+    WriteTradeAction(bob.Link(), kTradeAccept, 0, 0, knows);
+    Send(ann);
+    Send(bob);
+    WriteUseObject(ann.Link(), bobBody);
+    Send(ann);
+    WriteTradeAction(ann.Link(), kTradeEnd, 0, 0, knows);
+    Send(ann);
+    Advance(1);
+    return true;
+  }
   bool Keep(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() >= kMaxSeedBytes) {
       std::fprintf(stderr, "morvane-record-frame-seeds: seed %s has %zu bytes\n", name.c_str(), bytes.size());
@@ -309,6 +382,8 @@ bool Recorder::Record() {
   Send(ann);
   Advance(1);
   if (!Keep("guild_window", ann.TakeSection())) return false;
+
+  if (!Trade(ann, bob) || !Keep("trade_window", ann.TakeSection())) return false;
 
   // The store: tokens granted, the catalogue and the window, a purchase, a refusal, details, a
   // rename and a transfer to Bob; the store's clock is fixed so the expiry seconds repeat.
