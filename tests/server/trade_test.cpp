@@ -6,6 +6,7 @@
 #include "server/trade.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <string>
@@ -322,6 +323,37 @@ TEST_F(TradeTest, AnOfferThatNoLongerHoldsMovesNothingAtAll) {
   server::ItemStore again(harness.Db());
   ASSERT_TRUE(again.LoadCharacter(kAnn));
   EXPECT_EQ(again.CountOf(ItemPlace::Backpack(kAnn), kTestGold), 100);
+}
+
+// The exchange's writes cannot reach the database (another writer holds it, as when the disk
+// fails mid-trade): nothing changes owner, in memory or on disk, and both are told.
+TEST_F(TradeTest, AnExchangeTheDatabaseRefusesLeavesBothWithWhatTheyHad) {
+  Start();
+  const uint32_t gold = ItemOf(kAnn, kTestGold);
+  const uint32_t dagger = ItemOf(kBob, kTestDagger);
+  Act(ann, kTradeOfferItem, gold, 20);
+  Act(bob, kTradeOfferItem, dagger, 1);
+  Settle();
+  LockBoth();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(harness.options.databasePath.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Act(ann, kTradeAccept);
+  Act(bob, kTradeAccept);
+  Settle();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(States(ann), (std::vector<int64_t>{server::kTradeFinished}));
+  EXPECT_TRUE(Told(bob, "The trade could not be completed."));
+  EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(kAnn), kTestGold), 100);
+  EXPECT_EQ(Store().Find(dagger)->place.owner, kBob);
+  harness.Restart();
+  server::ItemStore again(harness.Db());
+  ASSERT_TRUE(again.LoadCharacter(kAnn));
+  ASSERT_TRUE(again.LoadCharacter(kBob));
+  EXPECT_EQ(again.CountOf(ItemPlace::Backpack(kAnn), kTestGold), 100);
+  EXPECT_EQ(again.CountOf(ItemPlace::Backpack(kBob), kTestGold), 100);
+  EXPECT_EQ(again.Find(dagger)->place.owner, kBob);
 }
 
 TEST_F(TradeTest, TokensCannotBeTransferredDuringATradeAndASubCodeOfNoMeaningChangesNothing) {
