@@ -299,6 +299,23 @@ TEST_F(TradeBoxTest, EscapeAsksTheServerToEndTheTradeAndTheWindowStays) {
   EXPECT_EQ(TradeBoxGump::Current(), window);
 }
 
+// A locked grid is stippled: every third pixel of each row in colour 8, each row two pixels on
+// from the one above; the other grid stays as it was.
+TEST_F(TradeBoxTest, TheirLockGreysTheirGridOnly) {
+  window->theirLock = 1;
+  DrawFrame();
+  const int left = window->rect.left, top = window->rect.top;
+  EXPECT_EQ(Pixel(left + 8, top + 36), 8);
+  EXPECT_NE(Pixel(left + 9, top + 36), 8);
+  EXPECT_EQ(Pixel(left + 10, top + 37), 8);
+  EXPECT_EQ(Pixel(left + 8, top + 38), 8);
+  EXPECT_EQ(CountColour(8, left + 8, top + 36, left + 97, top + 145), 30 * 110);
+  EXPECT_EQ(CountColour(8, left + 106, top + 36, left + 195, top + 145), 0);
+  window->myLock = 1;
+  DrawFrame();
+  EXPECT_EQ(CountColour(8, left + 106, top + 36, left + 195, top + 145), 30 * 110);
+}
+
 TEST_F(TradeBoxTest, TheColumnHoldsAtMost768Entries) {
   for (int32_t i = 0; i < TradeBoxGump::kColumnEntries + 5; ++i) window->AddTradeInventoryItem(kSword, 1);
   EXPECT_EQ(window->columnCount, TradeBoxGump::kColumnEntries);
