@@ -119,6 +119,7 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
   }
   if (ItemRules::Handles(fields.type)) {
     if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    trades_.ItemsChanged(session);
     return;
   }
   if (StoreModule::Handles(fields.type)) {

@@ -329,6 +329,26 @@ void TradeModule::End(Trade& trade, std::string_view why) {
   list_.remove_if([&](const Trade& t) { return &t == &trade; });
 }
 
+void TradeModule::ItemsChanged(Session& session) {
+  Trade* trade = TradeOf(session);
+  if (trade == nullptr) return;
+  Side& own = Own(*trade, session);
+  bool withdrawn = false;
+  for (size_t slot = 0; slot < own.offers.size(); ++slot) {
+    Offer& offer = own.offers[slot];
+    if (offer.item == 0) continue;
+    const Item* item = items_.Store().Find(offer.item);
+    if (item != nullptr && Offerable(session, *item) && item->amount >= offer.amount) continue;
+    offer = {};
+    withdrawn = true;
+    wire::WriteMessage(*Other(*trade, session).session->link, kMsgTradeState,
+                       {static_cast<uint8_t>(kTradeTheirItemGone), static_cast<int>(slot)});
+  }
+  if (!withdrawn) return;
+  Say(session, "What you no longer carry is no longer offered.");
+  Unsettle(*trade, session);
+}
+
 void TradeModule::PlayerMoved(Session& session) {
   Trade* trade = TradeOf(session);
   if (trade != nullptr && !Reaches(*trade->sides[0].session, *trade->sides[1].session)) End(*trade);

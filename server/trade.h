@@ -52,6 +52,9 @@ public:
   // Command 167, read whole: the empty text, or why the connection must end.
   static bool Handles(uint8_t command);
   std::string HandleCommand(Session& session, const wire::Fields& fields);
+  // After the player's own item command (it may have eaten, dropped or moved what it offered):
+  // an offer that no longer holds is withdrawn, the partner is shown so, and the locks go.
+  void ItemsChanged(Session& session);
   // After a step: a player out of reach of its partner ends the trade.
   void PlayerMoved(Session& session);
   // The player leaves the world (or the connection ends): its trade ends, nothing changes owner.

@@ -302,7 +302,29 @@ TEST_F(TradeTest, EscapeWalkingAwayAndALostConnectionEndTheTradeWithNothingMoved
   EXPECT_EQ(again.Find(dagger)->place.owner, kBob);
 }
 
-TEST_F(TradeTest, AnOfferThatNoLongerHoldsMovesNothingAtAll) {
+TEST_F(TradeTest, AnOfferedItemEatenIsWithdrawnFromThePartnersView) {
+  Start();
+  const uint32_t bread = ItemOf(kAnn, kTestBread);
+  Act(ann, kTradeOfferItem, ItemOf(kAnn, kTestGold), 20);
+  Act(ann, kTradeOfferItem, bread, 5);
+  Act(bob, kTradeLockOffer);
+  Settle();
+  WriteUseObject(ann.Link(), bread);  // four are left of the five offered
+  Settle();
+  // Slot 1 leaves Bob's view, and his lock goes with the change.
+  EXPECT_EQ(States(bob), (std::vector<int64_t>{server::kTradeTheirItemGone, server::kTradeReleaseYourLock}));
+  const ServerMessage* gone = nullptr;
+  for (const ServerMessage& m : bob.inbox)
+    if (m.type == kMsgTradeState && m.values[0] == server::kTradeTheirItemGone) gone = &m;
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(gone->values, (std::vector<int64_t>{server::kTradeTheirItemGone, 1}));
+  EXPECT_TRUE(Told(ann, "What you no longer carry is no longer offered."));
+  EXPECT_EQ(harness.Server().Items().Store().Find(bread)->amount, 4);
+}
+
+// Eaten in the accept phase: the phase closes at once, so the acceptances that follow find no
+// phase to accept in and nothing moves (the exchange would check every offer again besides).
+TEST_F(TradeTest, AnOfferEatenInTheAcceptPhaseClosesItAndNothingMoves) {
   Start();
   const uint32_t gold = ItemOf(kAnn, kTestGold);
   const uint32_t bread = ItemOf(kBob, kTestBread);
@@ -314,8 +336,8 @@ TEST_F(TradeTest, AnOfferThatNoLongerHoldsMovesNothingAtAll) {
   Act(ann, kTradeAccept);
   Act(bob, kTradeAccept);
   Settle();
-  EXPECT_EQ(States(ann), (std::vector<int64_t>{server::kTradeFinished}));
-  EXPECT_TRUE(Told(ann, "The trade could not be completed."));
+  EXPECT_EQ(States(ann), (std::vector<int64_t>{server::kTradeTheirItemGone, server::kTradeReleaseYourLock,
+                                               server::kTradeAcceptClosed}));
   EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(kAnn), kTestGold), 100);
   EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(kBob), kTestGold), 100);
   EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(kBob), kTestBread), 4);
