@@ -35,6 +35,7 @@ struct Mobile {
   int type = 0;
   std::string name;
   bool player = false;
+  uint32_t index = 0;  // a creature's place in the creatures' array, a player's slot
   // Creatures only: where they belong, how far they stray and their own generator state.
   int homeX = 0;
   int homeY = 0;
@@ -130,6 +131,7 @@ private:
   static CellKey Cell(int map, int x, int y);
 
   void Place(Mobile& mobile, int map, int x, int y);
+  Cells& CellsOf(const Mobile& mobile) { return mobile.player ? viewerCells_ : creatureCells_; }
   static void Unindex(Cells& cells, const Mobile& mobile);
   void ReportChunkBlock(const Mobile& body, Viewer& viewer);
   void UpdateMobilesOf(const Mobile& body, Viewer& viewer);
@@ -158,8 +160,9 @@ private:
   IdMap<size_t> slotOf_;
   std::vector<uint32_t> leaving_;  // scratch: what a viewer's look around found gone
   std::vector<Mobile> creatures_;
-  Cells mobileCells_;                                             // every mobile
-  Cells viewerCells_;                                             // players only
+  // The cells' indexes hold places in the arrays, so that walking a cell looks nothing up.
+  Cells creatureCells_;                                           // creature indices
+  Cells viewerCells_;                                             // player slots
   std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // index into data_.Objects()
   std::vector<uint32_t> changed_;                                 // mobiles that moved or came since the last update
   std::vector<Gone> gone_;
