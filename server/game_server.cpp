@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "net/wire_constants.h"
 #include "server/log.h"
@@ -320,6 +321,7 @@ void GameServer::Flush(Session& session) {
   if (session.closeAfterFlush) {
     session.closeAfterFlush = false;
     session.closing = true;
+    someClosing_ = true;
   }
 }
 
@@ -327,6 +329,7 @@ void GameServer::Drop(Session& session, const std::string& reason) {
   if (session.closing) return;
   session.closing = true;
   session.closeReason = reason;
+  someClosing_ = true;
 }
 
 void GameServer::CloseAfterSending(Session& session, const std::string& reason) {
@@ -335,6 +338,8 @@ void GameServer::CloseAfterSending(Session& session, const std::string& reason) 
 }
 
 void GameServer::RemoveClosedSessions() {
+  // Most passes close nothing; they need not walk every session to find that out.
+  if (!std::exchange(someClosing_, false)) return;
   for (auto& session : sessions_) {
     if (!session->closing) continue;
     LeaveWorld(*session);

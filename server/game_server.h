@@ -138,6 +138,7 @@ private:
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
+  bool someClosing_ = false;  // a session was marked closing since the last removal
   std::unordered_map<uint32_t, Session*> bodies_;
   double stepNow_ = 0;  // the virtual time of the step being run
   uint64_t tickCount_ = 0;
