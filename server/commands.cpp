@@ -228,7 +228,9 @@ void GameServer::OnLogin(Session& session) {
   std::string machine = link.ReadString();
   if (!link.IsConnected()) return;
   if (ticket.size() > kMaxTicketLength || machine.size() > 32) {
-    Drop(session, "login fields too long");
+    // No account has such a ticket; the player is told so rather than left with a closed link.
+    WriteBare(link, kMsgAccountUnknown);
+    CloseAfterSending(session, "login fields too long");
     return;
   }
   LoginLookup lookup = accounts_.Look(ticket, options_.openAccounts);

@@ -159,6 +159,14 @@ TEST_F(HostilePlayersTest, ManySpeakersAtOnceDropNoListener) {
   EXPECT_TRUE(StillServed(listener));
 }
 
+// A ticket longer than any account's is refused in words, not by a silent close.
+TEST_F(HostilePlayersTest, ATicketTooLongIsRefusedAsAnUnknownAccount) {
+  TestPlayer player(harness);
+  player.Login(std::string(200, 't'));
+  EXPECT_TRUE(player.AwaitMessage(kMsgAccountUnknown, 50));
+  EXPECT_TRUE(player.Closed());
+}
+
 class ClosedAccountLoginTest : public HostilePlayersTest {
 protected:
   void SetUp() override {
