@@ -259,25 +259,25 @@ void World::ShowTo(Player& viewer, const Mobile& mobile) {
   const bool inView = InView(body, mobile.map, mobile.x, mobile.y);
   if (!wasInView) {
     if (!inView) return;
-    viewer.view.mobiles.Put(mobile.id, Seen{mobile.x, mobile.y});
+    viewer.view.mobiles.Put(mobile.id, true);
     sink_.MobileEntered(body.id, mobile, ViewPlace(body.x, body.y, mobile.x, mobile.y));
   } else if (!inView) {
     viewer.view.mobiles.Erase(mobile.id);
     sink_.ObjectLeft(body.id, mobile.id);
   } else if (mobile.x != mobile.shownX || mobile.y != mobile.shownY) {
-    viewer.view.mobiles.Put(mobile.id, Seen{mobile.x, mobile.y});
     sink_.ObjectMoved(body.id, mobile.id, ViewPlace(body.x, body.y, mobile.x, mobile.y));
   }
 }
 
 void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
   leaving_.clear();
-  viewer.mobiles.ForEach([&](uint32_t id, Seen& seen) {
+  // Every mobile is still where it was shown at the last update until its own change is shown,
+  // which comes after this.
+  viewer.mobiles.ForEach([&](uint32_t id, bool&) {
     const Mobile* other = Find(id);
     if (other == nullptr || !InView(body, other->map, other->x, other->y)) {
       leaving_.push_back(id);
-    } else if (other->x != seen.x || other->y != seen.y) {
-      seen = {other->x, other->y};
+    } else if (other->x != other->shownX || other->y != other->shownY) {
       sink_.ObjectMoved(body.id, id, ViewPlace(body.x, body.y, other->x, other->y));
     }
   });
@@ -287,7 +287,7 @@ void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
   }
   auto enter = [&](const Mobile& other) {
     if (other.id == body.id || !InView(body, other.map, other.x, other.y) || viewer.mobiles.Contains(other.id)) return;
-    viewer.mobiles.Put(other.id, {other.x, other.y});
+    viewer.mobiles.Put(other.id, true);
     sink_.MobileEntered(body.id, other, ViewPlace(body.x, body.y, other.x, other.y));
   };
   ForEachCellAround(body.map, body.x, body.y, [&](CellKey key) {

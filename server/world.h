@@ -100,12 +100,10 @@ public:
   size_t CreatureCount() const { return creatures_.size(); }
 
 private:
-  struct Seen {
-    int x;
-    int y;
-  };
   struct Viewer {
-    IdMap<Seen> mobiles;
+    // What the viewer knows, as of the last update: the mobiles then in its view, each where it
+    // was shown (Mobile::shownX, shownY), and the items in its view.
+    IdMap<bool> mobiles;
     IdMap<bool> items;
     bool moved = true;  // the viewer itself moved (or came) since the last update
     int chunkX = -1;
