@@ -234,8 +234,11 @@ void World::ShowChange(Mobile& mobile) {
   mobile.changed = false;
   const uint64_t stamp = ++visits_;
   auto show = [&](Player& viewer) { ShowTo(viewer, mobile); };
-  // A step: the viewers around both places at once, each cell once.
-  if (mobile.shownMap == mobile.map) {
+  // A step: the viewers around both places at once, each cell once. A jump (a portal) visits the
+  // two places apart, so that the cells between them are not walked.
+  const bool step = mobile.shownMap == mobile.map && std::abs(mobile.x - mobile.shownX) <= kViewRadius &&
+                    std::abs(mobile.y - mobile.shownY) <= kViewRadius;
+  if (step) {
     ForEachViewerSeeing(mobile.map, std::min(mobile.x, mobile.shownX), std::min(mobile.y, mobile.shownY),
                         std::max(mobile.x, mobile.shownX), std::max(mobile.y, mobile.shownY), stamp, show);
   } else {
