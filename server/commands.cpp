@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/wire_constants.h"
+#include "net/wire_layout.h"
 #include "server/character_rules.h"
 #include "server/game_server.h"
 #include "server/log.h"
@@ -18,9 +19,6 @@ constexpr int kMaxMovesPerSecond = 8;
 constexpr size_t kMaxChatLength = 120;
 constexpr size_t kMaxTicketLength = AccountStore::kMaxTicketLength;
 constexpr size_t kMaxChecksPerAddress = 2;
-constexpr int kStartHealth = 50;
-constexpr int16_t kBlowDamage = 4;
-constexpr int kBlowSpread = 5;
 
 // Chat channels.
 constexpr uint8_t kChannelSystem = 0;
@@ -30,80 +28,16 @@ constexpr uint8_t kChannelGameMaster = 3;
 constexpr uint8_t kChannelWhisper = 4;
 constexpr uint8_t kChannelAlliance = 5;
 
-// Fields of the commands this server reads but does not act on yet: 'b' byte, 's' short, 'i'
-// int, 'd' id, 't' text.
-struct QuietCommand {
-  uint8_t type;
-  const char* fields;
+// What the command layouts ask of the server: which objects carry a quantity (the items whose
+// type stacks).
+class CommandContext final : public wire::LayoutContext {
+public:
+  explicit CommandContext(const ItemRules& items) : items_(items) {}
+  bool IsStackableObject(int64_t id) const override { return items_.IsStackableItem(id); }
+
+private:
+  const ItemRules& items_;
 };
-constexpr std::array<QuietCommand, 38> kQuietCommands = {{
-    {kCmdTargetObject, "d"},
-    {kCmdTargetPlace, "ss"},
-    {kCmdTargetCancel, ""},
-    {kCmdChoosePlayer, "d"},
-    {kCmdSetTarget, "d"},
-    {kCmdTileMobile, "d"},
-    {kCmdUseObject, "d"},
-    {kCmdTakeOff, "b"},
-    {kCmdRaiseAttribute, "b"},
-    {kCmdSpendExperience, "bi"},
-    {kCmdBoard, "d"},
-    {kCmdDock, "d"},
-    {kCmdOpenBody, ""},
-    {kCmdAttackModeOn, ""},
-    {kCmdAttackModeOff, ""},
-    {kCmdPlayerAction, "b"},
-    {kCmdAlignmentLock, "b"},
-    {kCmdAmountAnswer, "i"},
-    {kCmdPageGameMaster, "iit"},
-    {kCmdConversationAnswer, "b"},
-    {kCmdBookClosed, ""},
-    {kCmdMakeRecipe, "s"},
-    {kCmdShopBuy, "ds"},
-    {kCmdShopSell, "ds"},
-    {kCmdShopLeave, ""},
-    {kCmdShopSellList, ""},
-    {kCmdGuildRequest, ""},
-    {kCmdGuildSetName, "t"},
-    {kCmdGuildSetTag, "t"},
-    {kCmdGuildRemoveMember, "d"},
-    {kCmdGuildTransfer, "d"},
-    {kCmdGuildDisband, ""},
-    {kCmdGuildLeave, ""},
-    {kCmdPetControlRequest, ""},
-    {kCmdPetCommand, "bb"},
-    {kCmdStoreRequest, ""},
-    {kCmdTokenTransfer, "bti"},
-}};
-
-const QuietCommand* FindQuiet(uint8_t type) {
-  // An entry left unfilled at the table's end has no field list; type 0 must not find it.
-  for (const QuietCommand& command : kQuietCommands)
-    if (command.fields != nullptr && command.type == type) return &command;
-  return nullptr;
-}
-
-void SkipFields(PacketStream& link, const char* fields) {
-  for (const char* f = fields; *f != '\0' && link.IsConnected(); ++f) {
-    switch (*f) {
-      case 'b':
-        link.ReadByte();
-        break;
-      case 's':
-        link.ReadShort();
-        break;
-      case 'i':
-        link.ReadInt();
-        break;
-      case 'd':
-        link.ReadId();
-        break;
-      default:
-        link.ReadString();
-        break;
-    }
-  }
-}
 
 // Chat from one client is shown to others as one plain line: no colour codes of its own, no
 // line breaks, bounded.
@@ -130,10 +64,18 @@ constexpr uint32_t CharacterObjectId(int64_t character) {
 
 }  // namespace
 
+// Every command is read whole through the layout table before anyone acts on it, so a handler
+// sees checked fields and a command this server does not act on yet costs nothing but a trace.
 bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
-  PacketStream& link = *session.link;
-  bool inWorld = session.state == SessionState::kInWorld;
-  bool onList = session.state == SessionState::kCharacterList;
+  const wire::Layout* layout = wire::CommandLayout(type);
+  if (layout == nullptr) return false;
+  wire::Fields fields;
+  if (!wire::ReadFields(*session.link, *layout, CommandContext(items_), fields)) {
+    Drop(session, "malformed command " + std::string(layout->name));
+    return true;
+  }
+  const bool inWorld = session.state == SessionState::kInWorld;
+  const bool onList = session.state == SessionState::kCharacterList;
   auto expect = [&](bool allowed) {
     if (!allowed) Drop(session, "command " + std::to_string(type) + " out of order");
     return allowed;
@@ -142,42 +84,51 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
     case kCmdLogin:
       // One login per connection, and none while the first one's ticket is being checked.
       if (expect(session.state == SessionState::kAwaitingLogin && !checking_.contains(session.number)))
-        OnLogin(session);
+        OnLogin(session, fields);
       return true;
     case kCmdSelectCharacter:
-      if (expect(onList)) OnSelect(session);
+      if (expect(onList)) OnSelect(session, fields);
       return true;
     case kCmdCreateCharacter:
-      if (expect(onList)) OnCreate(session);
+      if (expect(onList)) OnCreate(session, fields);
       return true;
     case kCmdDeleteCharacter:
-      if (expect(onList)) OnDelete(session);
+      if (expect(onList)) OnDelete(session, fields);
       return true;
     case kCmdCancelCreation:
-      if (expect(onList || inWorld)) OnCommand178(session);
+      if (expect(onList || inWorld)) OnCommand178(session, fields);
       return true;
     case kCmdTypeOffsetAck:
-      if (expect(inWorld)) OnTypeOffsetAck(session);
+      if (expect(inWorld)) OnTypeOffsetAck(session, fields);
       return true;
     case kCmdDataFileDigest:
-      if (expect(onList || inWorld)) OnDataFileDigest(session);
+      if (expect(onList || inWorld)) OnDataFileDigest(session, fields);
       return true;
     default:
       break;
   }
-  if (HandleWorldCommand(session, type, now)) return true;
-  const QuietCommand* quiet = FindQuiet(type);
-  if (quiet == nullptr) return false;
-  if (expect(inWorld)) SkipFields(link, quiet->fields);
+  if (expect(inWorld)) HandleWorldCommand(session, fields, now);
   return true;
 }
 
-bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) {
-  void (GameServer::*handler)(Session&) = nullptr;
-  switch (type) {
+void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  if (CharacterSheet::Handles(fields.type)) {
+    if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
+  if (ItemRules::Handles(fields.type)) {
+    if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
+  if (StoreModule::Handles(fields.type)) {
+    if (std::string error = store_.OnCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
+  void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
+  switch (fields.type) {
     case kCmdMove:
-      if (session.state == SessionState::kInWorld) OnMove(session, now);
-      break;
+      OnMove(session, fields, now);
+      return;
     case kCmdChatSay:
       handler = &GameServer::OnChat;
       break;
@@ -193,26 +144,23 @@ bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) 
     case kCmdMessageBoxAnswer:
       handler = &GameServer::OnMessageBoxAnswer;
       break;
-    case kCmdPickUp:
-      handler = &GameServer::OnPickUp;
-      break;
-    case kCmdDrop:
-      handler = &GameServer::OnDrop;
+    case kCmdAlignmentLock:
+      handler = &GameServer::OnAlignmentLock;
       break;
     default:
-      return false;
+      break;
   }
-  if (session.state != SessionState::kInWorld) {
-    Drop(session, "command " + std::to_string(type) + " out of order");
-  } else if (handler != nullptr) {
-    (this->*handler)(session);
+  if (handler != nullptr) {
+    (this->*handler)(session, fields);
+    return;
   }
-  return true;
+  const wire::Layout* layout = wire::CommandLayout(fields.type);
+  Log(LogLevel::kDebug, "session %d: command %s read and not acted on", session.number,
+      layout != nullptr ? std::string(layout->name).c_str() : "?");
 }
 
-void GameServer::OnLogin(Session& session) {
-  PacketStream& link = *session.link;
-  uint8_t subCode = link.ReadByte();
+void GameServer::OnLogin(Session& session, const wire::Fields& fields) {
+  const int64_t subCode = fields.Number("sub");
   if (subCode == kVersionRefusedSubCode) {
     Drop(session, "client refused our version");
     return;
@@ -221,15 +169,11 @@ void GameServer::OnLogin(Session& session) {
     Drop(session, "unknown login sub-code");
     return;
   }
-  link.ReadString();
-  std::string ticket = link.ReadString();
-  link.ReadString();
-  link.ReadString();
-  std::string machine = link.ReadString();
-  if (!link.IsConnected()) return;
+  std::string ticket = fields.Text("ticket");
+  const std::string& machine = fields.Text("machine");
   if (ticket.size() > kMaxTicketLength || machine.size() > 32) {
     // No account has such a ticket; the player is told so rather than left with a closed link.
-    WriteBare(link, kMsgAccountUnknown);
+    WriteBare(*session.link, kMsgAccountUnknown);
     CloseAfterSending(session, "login fields too long");
     return;
   }
@@ -244,7 +188,7 @@ void GameServer::OnLogin(Session& session) {
   // others; a login turned away is told so.
   if (ChecksWaitingFrom(session.address) >= kMaxChecksPerAddress ||
       !verifier_.Submit(session.number, std::move(lookup.hash), std::move(ticket))) {
-    WriteFatalNotice(link, "Too many logins are waiting to be checked. Please try again in a moment.");
+    WriteFatalNotice(*session.link, "Too many logins are waiting to be checked. Please try again in a moment.");
     CloseAfterSending(session, "too many logins waiting for their check");
     return;
   }
@@ -317,14 +261,13 @@ void GameServer::SendCharacterList(Session& session) {
   WriteCharacterList(*session.link, kPickUpInterval, characters_.List(session.account->id));
 }
 
-void GameServer::OnSelect(Session& session) {
-  uint8_t slot = session.link->ReadByte();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnSelect(Session& session, const wire::Fields& fields) {
+  const int64_t slot = fields.Number("slot");
   if (slot >= kCharacterSlots) {
     Drop(session, "slot out of range");
     return;
   }
-  session.character = characters_.Load(session.account->id, slot);
+  session.character = characters_.Load(session.account->id, static_cast<int>(slot));
   if (!session.character) {
     SendCharacterList(session);
     return;
@@ -332,16 +275,17 @@ void GameServer::OnSelect(Session& session) {
   EnterWorld(session);
 }
 
-void GameServer::OnCreate(Session& session) {
+void GameServer::OnCreate(Session& session, const wire::Fields& fields) {
   PacketStream& link = *session.link;
   CharacterRecord c;
   c.account = session.account->id;
-  c.slot = link.ReadByte();
-  c.name = link.ReadString();
-  c.profession = link.ReadByte();
-  c.figure = link.ReadByte();
-  for (int& value : c.attributes) value = link.ReadByte();
-  if (!link.IsConnected()) return;
+  c.slot = static_cast<int>(fields.Number("slot"));
+  c.name = fields.Text("name");
+  c.profession = static_cast<int>(fields.Number("profession"));
+  c.figure = static_cast<int>(fields.Number("figure"));
+  static constexpr std::array<std::string_view, 4> kAttributes = {"strength", "intelligence", "dexterity",
+                                                                  "constitution"};
+  for (size_t i = 0; i < kAttributes.size(); ++i) c.attributes[i] = static_cast<int>(fields.Number(kAttributes[i]));
   if (c.slot >= kCharacterSlots || c.profession >= kProfessionCount || c.figure >= kFigureCount ||
       !AreStartingAttributes(c.attributes)) {
     Drop(session, "impossible character");
@@ -370,34 +314,33 @@ void GameServer::OnCreate(Session& session) {
   }
 }
 
-void GameServer::OnDelete(Session& session) {
-  uint8_t slot = session.link->ReadByte();
-  if (!session.link->IsConnected()) return;
-  if (slot < kCharacterSlots) characters_.Delete(session.account->id, slot);
+void GameServer::OnDelete(Session& session, const wire::Fields& fields) {
+  const int64_t slot = fields.Number("slot");
+  if (slot < kCharacterSlots) characters_.Delete(session.account->id, static_cast<int>(slot));
   SendCharacterList(session);
 }
 
 // 178 is two commands: the cancelled creation (no fields) on the character list, and the
-// acknowledged save (byte 1) in the world.
-void GameServer::OnCommand178(Session& session) {
-  if (session.state == SessionState::kCharacterList) {
+// acknowledged save (byte 1) in the world; each ends its frame, so the layout tells them apart.
+void GameServer::OnCommand178(Session& session, const wire::Fields& fields) {
+  const bool saved = !fields.values.empty();
+  if (session.state == SessionState::kCharacterList && !saved) {
     SendCharacterList(session);
     return;
   }
-  if (session.link->ReadByte() != 1 && session.link->IsConnected()) Drop(session, "bad save acknowledgement");
+  if (session.state != SessionState::kInWorld || fields.Number("saved") != 1) Drop(session, "bad save acknowledgement");
 }
 
-void GameServer::OnTypeOffsetAck(Session& session) {
-  session.link->ReadInt();
-  if (!session.link->IsConnected() || !session.pendingIncomingOffset) return;
+void GameServer::OnTypeOffsetAck(Session& session, const wire::Fields&) {
+  if (!session.pendingIncomingOffset) return;
   PacketStream& link = *session.link;
   link.SetTypeOffsets(*session.pendingIncomingOffset, link.OutgoingTypeOffset());
   session.pendingIncomingOffset.reset();
 }
 
-void GameServer::OnDataFileDigest(Session& session) {
-  std::string digest = session.link->ReadString();
-  if (!session.link->IsConnected() || data_.TilesDigest().empty() || digest == data_.TilesDigest()) return;
+void GameServer::OnDataFileDigest(Session& session, const wire::Fields& fields) {
+  const std::string& digest = fields.Text("digest");
+  if (data_.TilesDigest().empty() || digest == data_.TilesDigest()) return;
   Log(LogLevel::kWarning, "session %d: its tile file differs from ours", session.number);
   WriteFatalNotice(*session.link, "Your data files do not match this server's. Please reinstall the game data.");
   CloseAfterSending(session, "data files differ");
@@ -418,9 +361,12 @@ void GameServer::EnterWorld(Session& session) {
   PacketStream& link = *session.link;
   WriteCharacterName(link, c.name);
   WritePickUpInterval(link, kPickUpInterval);
-  WriteWorldEntry(link, session.characterId, session.bodyId, false, c.map, c.x, c.y);
+  const PlayerOptionsRecord chosen = playerOptions_.Load(c.id);
+  WriteWorldEntry(link, session.characterId, session.bodyId, chosen.alignmentLock, c.map, c.x, c.y);
+  SendMarker(link, chosen);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
   SendEntryState(session);
+  items_.Enter(session);
   Log(LogLevel::kInfo, "session %d: %s entered the world at %d (%d, %d)", session.number, c.name.c_str(), c.map, c.x,
       c.y);
 }
@@ -432,13 +378,7 @@ void GameServer::SendEntryState(Session& session) {
   // like every other player's.
   WriteMobileInView(link, session.bodyId, static_cast<uint16_t>(FigureType(c.figure)), ViewPlace(0, 0, 0, 0), "", 0);
   WriteObjectName(link, session.bodyId, c.name);
-  StatusGroups status;
-  status.health = status.maxHealth = kStartHealth;
-  status.level = c.level;
-  status.experience = static_cast<int32_t>(c.experience);
-  for (int i = 0; i < 4; ++i) status.attributes[static_cast<size_t>(i) * 2] = static_cast<uint8_t>(c.attributes[i]);
-  status.attributes[8] = static_cast<uint8_t>(c.attributes[3] * 2);  // stamina
-  WritePlayerStatus(link, status);
+  sheet_.Enter(session);
   for (const CharacterSkill& skill : c.skills)
     WriteSkillState(link, static_cast<uint8_t>(skill.skill), static_cast<uint8_t>(skill.level),
                     static_cast<uint8_t>(skill.value), static_cast<int32_t>(skill.experience));
@@ -459,14 +399,14 @@ void GameServer::LeaveWorld(Session& session) {
       Log(LogLevel::kError, "session %d: the save of %s on leaving FAILED; its last walk is lost", session.number,
           session.character->name.c_str());
   }
+  items_.Leave(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);
   session.state = SessionState::kCharacterList;
 }
 
-void GameServer::OnMove(Session& session, double now) {
-  uint8_t direction = session.link->ReadByte();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnMove(Session& session, const wire::Fields& fields, double now) {
+  const int direction = static_cast<int>(fields.Number("direction"));
   if (direction < 1 || direction > 8) {
     Drop(session, "bad direction");
     return;
@@ -475,8 +415,9 @@ void GameServer::OnMove(Session& session, double now) {
     session.moveWindowStart = now;
     session.movesInWindow = 0;
   }
-  // Steps beyond the walking pace are refused like a wall: the client is told where it stands.
-  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond;
+  // Steps beyond the walking pace, and any step of the fallen, are refused like a wall: the client
+  // is told where it stands.
+  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond && !session.dead;
   const Mobile* standing = world_.Find(session.bodyId);
   if (paced && session.overBurdened) {
     WriteBare(*session.link, kMsgOverBurdened);
@@ -487,13 +428,14 @@ void GameServer::OnMove(Session& session, double now) {
   if (!paced || !world_.MovePlayer(session.bodyId, direction)) {
     const Mobile* body = world_.Find(session.bodyId);
     if (body != nullptr) WritePlayerPosition(*session.link, body->x, body->y);
+  } else {
+    items_.PlayerMoved(session);
   }
 }
 
-void GameServer::OnChat(Session& session) {
-  uint8_t channel = session.link->ReadByte();
-  std::string text = session.link->ReadString();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnChat(Session& session, const wire::Fields& fields) {
+  const int64_t channel = fields.Number("channel");
+  const std::string& text = fields.Text("text");
   if (channel > kChannelAlliance) {
     Drop(session, "bad chat channel");
     return;
@@ -575,6 +517,8 @@ bool GameServer::RunChatCommand(Session& session, const std::string& text) {
   PacketStream& link = *session.link;
   if (text == "/reveal") {
     SendRevealRow(session, 0);
+  } else if (text == "/mark" || text.starts_with("/mark ")) {
+    MarkPlace(session, std::string_view(text).substr(5));
   } else if (text == "/ask") {
     WriteServerQuestion(link, "Do you wish to hear the news of the realm?");
     session.asked = Session::Asked::kQuestion;
@@ -591,9 +535,8 @@ bool GameServer::RunChatCommand(Session& session, const std::string& text) {
   return true;
 }
 
-void GameServer::OnMessageBoxAnswer(Session& session) {
-  uint8_t value = session.link->ReadByte();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnMessageBoxAnswer(Session& session, const wire::Fields& fields) {
+  const int64_t value = fields.Number("value");
   if (value > 1) {
     Drop(session, "bad message box answer");
     return;
@@ -612,11 +555,7 @@ bool GameServer::StrikeCreature(Session& session, const Mobile& body, int direct
   if (!DirectionOffset(direction, dx, dy)) return false;
   const Mobile* creature = world_.CreatureAt(body.map, body.x + dx, body.y + dy);
   if (creature == nullptr) return false;
-  session.strikes++;
-  const auto dealt = static_cast<int16_t>(kBlowDamage + session.strikes % kBlowSpread);
-  const auto taken = static_cast<int16_t>(-(kBlowDamage / 2 + (session.strikes * 7) % kBlowSpread));
-  WriteCombatText(*session.link, creature->id, dealt);
-  WriteCombatText(*session.link, creature->id, taken);
+  sheet_.Strike(session, *creature);
   return true;
 }
 
@@ -627,58 +566,63 @@ std::string GameServer::NameOf(uint32_t id) const {
   return {};
 }
 
-void GameServer::OnNameRequest(Session& session) {
-  uint32_t id = session.link->ReadId();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnNameRequest(Session& session, const wire::Fields& fields) {
+  const auto id = static_cast<uint32_t>(fields.Number("object"));
   std::string name = NameOf(id);
   if (!name.empty()) WriteObjectName(*session.link, id, name);
 }
 
-// Nothing in this world can be carried yet: a pick-up is refused, which tells the client to put
-// the object back where it was.
-void GameServer::OnPickUp(Session& session) {
-  session.link->ReadByte();
-  session.link->ReadId();
-  if (!session.link->IsConnected()) return;
-  WriteBare(*session.link, kMsgCancelDrag);
-}
-
-// A drop names its target by mode; since no pick-up is granted, it moves nothing, but its fields
-// are read so the rest of the frame is understood.
-void GameServer::OnDrop(Session& session) {
-  PacketStream& link = *session.link;
-  const uint8_t mode = link.ReadByte();
-  if (mode > kDropFurther) {
-    Drop(session, "drop mode " + std::to_string(mode));
-    return;
-  }
-  if (mode == kDropOntoObject) link.ReadId();
-  if (mode == kDropOntoObject || mode == kDropOntoTile) {
-    link.ReadShort();
-    link.ReadShort();
-  }
-}
-
-void GameServer::OnLookAtPlayer(Session& session) {
-  uint32_t id = session.link->ReadId();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnLookAtPlayer(Session& session, const wire::Fields& fields) {
+  const auto id = static_cast<uint32_t>(fields.Number("player"));
   Session* other = SessionOfBody(id);
   if (other == nullptr) other = SessionOfBody(id + 1);  // the character's id names the same player
   if (other == nullptr || !other->character) return;
-  static constexpr std::array<const char*, 4> kProfessions = {"warrior", "blacksmith", "farmer", "cook"};
   const CharacterRecord& c = *other->character;
-  WriteChatLine(*session.link, 0,
-                "You see " + c.name + ", a level " + std::to_string(c.level) + " " +
-                    kProfessions[static_cast<size_t>(c.profession) % kProfessions.size()] + ".");
+  WriteChatLine(*session.link, 0, "You see " + c.name + ", " + CharacterLine(c) + ".");
+  std::vector<const Session*> near;
+  if (const Mobile* body = world_.Find(other->bodyId)) {
+    for (uint32_t id : world_.PlayersInView(body->map, body->x, body->y))
+      if (const Session* next = SessionOfBody(id)) near.push_back(next);
+  }
+  sheet_.Look(session, *other, near);
 }
 
 // The reveal goes row by row: the first row unasked, every further one when the client asks for
 // it, and only the row that follows the last one sent.
-void GameServer::OnRevealRowRequest(Session& session) {
-  int map = static_cast<int16_t>(session.link->ReadShort());
-  int row = static_cast<int16_t>(session.link->ReadShort());
-  if (!session.link->IsConnected()) return;
-  if (session.lastRevealRow >= 0 && map == 0 && row == session.lastRevealRow + 1) SendRevealRow(session, row);
+void GameServer::OnRevealRowRequest(Session& session, const wire::Fields& fields) {
+  const int64_t map = fields.Number("map");
+  const int64_t row = fields.Number("row");
+  if (session.lastRevealRow >= 0 && map == 0 && row == session.lastRevealRow + 1)
+    SendRevealRow(session, static_cast<int>(row));
+}
+
+// The options window's lock: kept for the character and sent back at its next world entry.
+void GameServer::OnAlignmentLock(Session& session, const wire::Fields& fields) {
+  const int64_t locked = fields.Number("locked");
+  if (locked > 1) {
+    Drop(session, "bad alignment lock");
+    return;
+  }
+  if (!playerOptions_.SaveAlignmentLock(session.character->id, locked != 0))
+    Log(LogLevel::kError, "session %d: the alignment lock was not stored", session.number);
+}
+
+// The automap's marker, at the player's tile or at the tile named, on the player's map.
+void GameServer::MarkPlace(Session& session, std::string_view arguments) {
+  const Mobile* body = world_.Find(session.bodyId);
+  if (body == nullptr) return;
+  int x = 0;
+  int y = 0;
+  std::string reply;
+  if (!ParseMarkPlace(arguments, body->x, body->y, x, y, reply)) {
+    WriteChatLine(*session.link, kChannelSystem, reply);
+    return;
+  }
+  if (!playerOptions_.SaveMarker(session.character->id, body->map, x, y))
+    Log(LogLevel::kError, "session %d: the map marker was not stored", session.number);
+  SendMarker(*session.link, PlayerOptionsRecord{false, true, x, y, body->map});
+  WriteChatLine(*session.link, kChannelSystem,
+                "Your map is marked at " + std::to_string(x) + ", " + std::to_string(y) + ".");
 }
 
 void GameServer::SendRevealRow(Session& session, int row) {

@@ -62,9 +62,17 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       data_(data),
       accounts_(db),
       characters_(db),
+      playerOptions_(db),
       verifier_(&AccountStore::TicketMatches),
-      world_(data, *this) {
+      world_(data, *this),
+      items_(db, data, world_),
+      sheet_(data, world_, items_),
+      storeGrants_(items_, data),
+      store_(db, world_, sessions_, CatalogueFor(data)) {
+  items_.SetWardrobe(&sheet_);
+  store_.itemGrants = &storeGrants_;
   world_.SpawnCreatures();
+  if (!items_.Start()) Log(LogLevel::kError, "items: cannot read the items");
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
   spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -399,6 +407,10 @@ double GameServer::Tick(double now) {
   auto started = std::chrono::steady_clock::now();
   ++tickCount_;
   world_.StepCreatures(tickCount_);
+  std::vector<Session*> playing;
+  playing.reserve(bodies_.size());
+  for (const auto& [body, session] : bodies_) playing.push_back(session);
+  sheet_.Tick(now, playing);
   world_.UpdateViews();
   Housekeeping(now);
   for (const auto& session : sessions_) CheckIdle(*session, now);

@@ -8,12 +8,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "net/wire_layout.h"
 #include "server/account_store.h"
+#include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
+#include "server/player_options.h"
 #include "server/session.h"
+#include "server/store.h"
+#include "server/store_item_grants.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
 #include "server/world_data.h"
@@ -45,7 +51,10 @@ public:
   // Closed-account logins whose ticket is being checked off the loop.
   size_t LoginsBeingChecked() const { return checking_.size(); }
   const World& GetWorld() const { return world_; }
+  const WorldData& GetWorldData() const { return data_; }
+  const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
 
@@ -69,33 +78,33 @@ private:
 
   // ---- commands
   bool HandleCommand(Session& session, uint8_t type, double now);
-  bool HandleWorldCommand(Session& session, uint8_t type, double now);
-  void OnLogin(Session& session);
+  void HandleWorldCommand(Session& session, const wire::Fields& fields, double now);
+  void OnLogin(Session& session, const wire::Fields& fields);
   void FinishLogin(Session& session, const LoginResult& result);
   void TakeLoginChecks();
   size_t ChecksWaitingFrom(const std::string& address);
   Session* FindSession(int number);
-  void OnSelect(Session& session);
-  void OnCreate(Session& session);
-  void OnDelete(Session& session);
-  void OnCommand178(Session& session);
-  void OnTypeOffsetAck(Session& session);
-  void OnDataFileDigest(Session& session);
-  void OnMove(Session& session, double now);
-  void OnChat(Session& session);
+  void OnSelect(Session& session, const wire::Fields& fields);
+  void OnCreate(Session& session, const wire::Fields& fields);
+  void OnDelete(Session& session, const wire::Fields& fields);
+  void OnCommand178(Session& session, const wire::Fields& fields);
+  void OnTypeOffsetAck(Session& session, const wire::Fields& fields);
+  void OnDataFileDigest(Session& session, const wire::Fields& fields);
+  void OnMove(Session& session, const wire::Fields& fields, double now);
+  void OnChat(Session& session, const wire::Fields& fields);
   bool RunChatCommand(Session& session, const std::string& text);
   bool MaySpeak(Session& session, uint8_t channel);
   void RelayLine(Session& hearer, uint8_t channel, std::string_view line);
   void RelayChat(Session& session, uint8_t channel, std::string_view text, const std::vector<uint32_t>& hearers);
   void RelayToGuild(Session& session, std::string_view text);
   void Whisper(Session& session, std::string_view text);
-  void OnMessageBoxAnswer(Session& session);
+  void OnMessageBoxAnswer(Session& session, const wire::Fields& fields);
   bool StrikeCreature(Session& session, const Mobile& body, int direction);
-  void OnNameRequest(Session& session);
-  void OnLookAtPlayer(Session& session);
-  void OnPickUp(Session& session);
-  void OnDrop(Session& session);
-  void OnRevealRowRequest(Session& session);
+  void OnNameRequest(Session& session, const wire::Fields& fields);
+  void OnLookAtPlayer(Session& session, const wire::Fields& fields);
+  void OnRevealRowRequest(Session& session, const wire::Fields& fields);
+  void OnAlignmentLock(Session& session, const wire::Fields& fields);
+  void MarkPlace(Session& session, std::string_view arguments);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
   void EnterWorld(Session& session);
@@ -125,9 +134,12 @@ private:
   const WorldData& data_;
   AccountStore accounts_;
   CharacterStore characters_;
+  PlayerOptionsStore playerOptions_;
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
+  ItemRules items_;
+  CharacterSheet sheet_;
   int listener_ = -1;
   int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
   bool outOfDescriptors_ = false;
@@ -150,6 +162,8 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  StoreItemGrants storeGrants_;
+  StoreModule store_;
 };
 
 }  // namespace server

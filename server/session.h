@@ -10,6 +10,7 @@
 #include "net/packet_stream.h"
 #include "server/account_store.h"
 #include "server/character_store.h"
+#include "server/items.h"
 
 namespace server {
 
@@ -71,10 +72,18 @@ struct Session {
   // Set by the "/burden" chat command: every step is refused with the over-burdened notice.
   bool overBurdened = false;
   int strikes = 0;  // blows dealt, for the combat lines' values
+  int health = 0;
+  // Fallen: no step or blow until it rises again.
+  bool dead = false;
+  double reviveAt = 0;
+  // The token balance the client was last told (-1: the one of the login's server information).
+  int32_t storeBalanceTold = -1;
   // One allowance per chat channel.
   std::array<ChatAllowance, 6> chat;
   // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.
   std::string guild;
+  // Open container windows and the item on the pointer.
+  PlayerItems items;
 };
 
 }  // namespace server

@@ -35,7 +35,7 @@ bool DirectionOffset(int direction, int& dx, int& dy) {
 World::World(const WorldData& data, ViewSink& sink) : data_(data), sink_(sink) {
   const std::vector<Placement>& objects = data_.Objects();
   for (size_t i = 0; i < objects.size(); ++i)
-    itemCells_[Cell(objects[i].map, objects[i].x, objects[i].y)].push_back(static_cast<uint32_t>(i));
+    itemCells_[Cell(objects[i].map, objects[i].x, objects[i].y)].push_back(kFirstObjectId + static_cast<uint32_t>(i));
 }
 
 World::CellKey World::Cell(int map, int x, int y) {
@@ -195,7 +195,7 @@ void World::ReportChunkBlock(const Mobile& body, Viewer& viewer) {
 
 void World::StepCreatures(uint64_t tick) {
   for (Mobile& creature : creatures_) {
-    if ((tick + creature.id) % kCreatureTurn != 0 || creature.wander <= 0) continue;
+    if ((tick + creature.id) % kCreatureTurn != 0 || creature.wander <= 0 || creature.map < 0) continue;
     int dx = 0, dy = 0;
     if (!DirectionOffset(static_cast<int>(NextRandom(creature.random) % 8) + 1, dx, dy)) continue;
     int x = creature.x + dx, y = creature.y + dy;
@@ -302,11 +302,10 @@ void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
 }
 
 void World::UpdateItemsOf(const Mobile& body, Viewer& viewer) {
-  const std::vector<Placement>& objects = data_.Objects();
   leaving_.clear();
   viewer.items.ForEach([&](uint32_t id, bool&) {
-    const Placement& item = objects[id - kFirstObjectId];
-    if (!InView(body, item.map, item.x, item.y)) leaving_.push_back(id);
+    const Placement* item = ItemPlacement(id);
+    if (item == nullptr || !InView(body, item->map, item->x, item->y)) leaving_.push_back(id);
   });
   for (uint32_t id : leaving_) {
     viewer.items.Erase(id);
@@ -315,14 +314,58 @@ void World::UpdateItemsOf(const Mobile& body, Viewer& viewer) {
   ForEachCellAround(body.map, body.x, body.y, [&](CellKey key) {
     auto cell = itemCells_.find(key);
     if (cell == itemCells_.end()) return;
-    for (uint32_t index : cell->second) {
-      const Placement& item = objects[index];
-      uint32_t id = kFirstObjectId + index;
-      if (!InView(body, item.map, item.x, item.y) || viewer.items.Contains(id)) continue;
+    for (uint32_t id : cell->second) {
+      const Placement* item = ItemPlacement(id);
+      if (item == nullptr || viewer.items.Contains(id) || !InView(body, item->map, item->x, item->y)) continue;
       viewer.items.Put(id, true);
-      sink_.ItemEntered(body.id, id, item.type, ViewPlace(body.x, body.y, item.x, item.y));
+      sink_.ItemEntered(body.id, id, item->type, ViewPlace(body.x, body.y, item->x, item->y));
     }
   });
+}
+
+const Placement* World::ItemPlacement(uint32_t id) const {
+  const std::vector<Placement>& objects = data_.Objects();
+  if (id >= kFirstObjectId && id - kFirstObjectId < objects.size()) return &objects[id - kFirstObjectId];
+  auto loose = looseItems_.find(id);
+  return loose != looseItems_.end() ? &loose->second : nullptr;
+}
+
+void World::PutLooseItem(uint32_t id, int type, int map, int x, int y) {
+  TakeLooseItem(id);
+  looseItems_[id] = {map, x, y, type};
+  itemCells_[Cell(map, x, y)].push_back(id);
+  for (Player& player : players_) {
+    const Mobile& body = player.body;
+    if (!InView(body, map, x, y)) continue;
+    player.view.items.Put(id, true);
+    sink_.ItemEntered(body.id, id, type, ViewPlace(body.x, body.y, x, y));
+  }
+}
+
+void World::TakeLooseItem(uint32_t id) {
+  auto loose = looseItems_.find(id);
+  if (loose == looseItems_.end()) return;
+  auto cell = itemCells_.find(Cell(loose->second.map, loose->second.x, loose->second.y));
+  if (cell != itemCells_.end()) std::erase(cell->second, id);
+  looseItems_.erase(loose);
+  for (Player& player : players_)
+    if (player.view.items.Erase(id)) sink_.ObjectLeft(player.body.id, id);
+}
+
+void World::FellCreature(uint32_t id) {
+  Mobile* creature = id >= kFirstCreatureId ? FindMutable(id) : nullptr;
+  if (creature == nullptr || creature->player || creature->map < 0) return;
+  Unindex(creatureCells_, *creature);
+  if (creature->shownMap >= 0) gone_.push_back({id, creature->shownMap, creature->shownX, creature->shownY});
+  creature->map = -1;
+  creature->shownMap = -1;
+}
+
+void World::ReturnCreature(uint32_t id) {
+  Mobile* creature = id >= kFirstCreatureId ? FindMutable(id) : nullptr;
+  if (creature == nullptr || creature->player || creature->map >= 0) return;
+  const CreatureHome& home = data_.Creatures()[id - kFirstCreatureId];
+  Place(*creature, home.place.map, creature->homeX, creature->homeY);
 }
 
 const Mobile* World::CreatureAt(int map, int x, int y) const {
@@ -348,6 +391,10 @@ uint32_t World::PlayerNamed(const std::string& name) const {
 
 const Mobile* World::Find(uint32_t id) const {
   return const_cast<World*>(this)->FindMutable(id);
+}
+
+void World::RenamePlayer(uint32_t body, const std::string& name) {
+  if (Player* player = FindPlayer(body)) player->body.name = name;
 }
 
 Mobile* World::FindMutable(uint32_t id) {

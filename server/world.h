@@ -81,6 +81,8 @@ public:
   // view is filled at the next UpdateViews.
   const Mobile& AddPlayer(uint32_t body, const std::string& name, int type, int map, int x, int y);
   void RemovePlayer(uint32_t body);
+  // The player's body bears a new name (a store rename).
+  void RenamePlayer(uint32_t body, const std::string& name);
   // One step; false (nothing changes) when the target tile is blocked or off the map. Stepping on
   // a portal takes the player to its other end.
   bool MovePlayer(uint32_t body, int direction);
@@ -88,6 +90,13 @@ public:
   void StepCreatures(uint64_t tick);
   // Reports every entering, moving and leaving since the last call to every player.
   void UpdateViews();
+  // Items lying loose on the ground (put there by players), known by their object ids: every
+  // player whose view holds the tile is told at once.
+  void PutLooseItem(uint32_t id, int type, int map, int x, int y);
+  // A creature falls: it leaves every view and stands nowhere until it returns home.
+  void FellCreature(uint32_t id);
+  void ReturnCreature(uint32_t id);
+  void TakeLooseItem(uint32_t id);
 
   const Mobile* Find(uint32_t id) const;
   // The creature standing on (map, x, y), or null.
@@ -159,10 +168,13 @@ private:
   std::vector<uint32_t> leaving_;  // scratch: what a viewer's look around found gone
   std::vector<Mobile> creatures_;
   // The cells' indexes hold places in the arrays, so that walking a cell looks nothing up.
-  Cells creatureCells_;                                           // creature indices
-  Cells viewerCells_;                                             // player slots
-  std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // index into data_.Objects()
-  std::vector<uint32_t> changed_;                                 // mobiles that moved or came since the last update
+  Cells creatureCells_;  // creature indices
+  Cells viewerCells_;    // player slots
+  // Where an item of the ground index lies: a placed object of the data or a loose item.
+  const Placement* ItemPlacement(uint32_t id) const;
+  std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // object ids
+  std::unordered_map<uint32_t, Placement> looseItems_;
+  std::vector<uint32_t> changed_;  // mobiles that moved or came since the last update
   std::vector<Gone> gone_;
   uint64_t visits_ = 0;
 };

@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "files/world_geometry.h"
 
 class ChunkDatabase;
 class ObjectTypeManager;
@@ -16,10 +20,12 @@ class TileManager;
 
 namespace server {
 
-constexpr int kMapCount = 2;
-constexpr int kMapTiles = 4096;
-constexpr int kChunkTiles = 16;
-constexpr int kMapChunks = kMapTiles / kChunkTiles;
+// The world's shape is the shared one; these names let the server's code and tests say
+// server::kMapChunks as before.
+using ::kChunkTiles;
+using ::kMapChunks;
+using ::kMapTiles;
+constexpr int kMapCount = kWorldMapCount;
 // The chunk id standing for "no chunk" (outside the map); the client draws its cells blank.
 constexpr int32_t kNoChunk = -1;
 
@@ -34,6 +40,15 @@ struct CreatureHome {
   Placement place;
   int wander = 0;  // tiles it may stray from home
   std::string name;
+};
+
+// A fixed container of the data set: a chest with what it holds at first, or a bank box, which
+// opens each player's own bank.
+struct ContainerHome {
+  Placement place;
+  size_t objectIndex = 0;  // among Objects(): its object id is kFirstObjectId + objectIndex
+  bool bank = false;
+  std::vector<std::pair<int, int>> holds;  // type, quantity
 };
 
 struct Portal {
@@ -68,6 +83,9 @@ public:
   const std::vector<Placement>& Objects() const { return objects_; }
   const std::vector<CreatureHome>& Creatures() const { return creatures_; }
   const std::vector<Portal>& Portals() const { return portals_; }
+  const std::vector<ContainerHome>& Containers() const { return containers_; }
+  // Places a container (its object too), for tests and tools; its index among Containers().
+  size_t AddContainer(const Placement& place, bool bank, std::vector<std::pair<int, int>> holds = {});
   std::vector<Placement>& MutableObjects() { return objects_; }
   std::vector<CreatureHome>& MutableCreatures() { return creatures_; }
   void AddPortal(const Portal& portal) { portals_.push_back(portal); }
@@ -75,7 +93,16 @@ public:
 
   // The type table and the skills (null until loaded).
   const ObjectTypeManager* Types() const { return types_.get(); }
+  // Sets one type of the table by hand (tests, tools); makes an empty table first when none is loaded.
+  void SetType(int type, std::string_view name, int family, uint32_t flags);
+  // The first type of that name, or -1.
+  int TypeNamed(std::string_view name) const;
+  // The type's family and flags (0 for an unknown type).
+  int TypeFamily(int type) const;
+  uint32_t TypeFlags(int type) const;
   const SkillManager* Skills() const { return skills_.get(); }
+  // The skill table to set by hand (tests, tools); an empty one is made first when none is loaded.
+  SkillManager& MutableSkills();
   // The name of a type ("" for none).
   std::string TypeName(int type) const;
   // The digest of the tile file, which clients must hold too.
@@ -95,6 +122,7 @@ private:
   std::vector<Placement> objects_;
   std::vector<CreatureHome> creatures_;
   std::vector<Portal> portals_;
+  std::vector<ContainerHome> containers_;
   std::unique_ptr<ObjectTypeManager> types_;
   std::unique_ptr<SkillManager> skills_;
   std::string tilesDigest_;

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/app_gui_host.h"
+#include "app/app_music_control.h"
 #include "app/client_hooks.h"
 #include "app/components.h"
 #include "audio/components.h"
@@ -22,10 +23,10 @@
 #include "gui/message_box_gump.h"
 #include "gui/mouse_device.h"
 #include "gui/mouse_event.h"
+#include "handlers/dispatch_table.h"
 #include "net/client_services.h"
 #include "net/components.h"
 #include "net/connection_hooks.h"
-#include "handlers/dispatch_table.h"
 #include "net/tcp_ip_handler.h"
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
@@ -94,9 +95,6 @@ public:
     gApp->UninstallClientComponents();
     return true;
   }
-  void SetQuitFlag() override {
-    if (gApp != nullptr) gApp->quit = 1;
-  }
 };
 AppConnectionHooks gAppConnectionHooks;
 
@@ -140,6 +138,7 @@ public:
   bool RightButtonHeld() override { return gApp != nullptr && gApp->rightHeld != 0; }
 };
 AppGameInput gAppGameInput;
+AppMusicControl gAppMusicControl;
 
 // What the screens and the login messages reach of the application object.
 class AppApplicationLink : public ApplicationLink {
@@ -154,9 +153,6 @@ public:
   }
   void PlayTitleSong() override {
     if (gSettings.musicOn != 0 && gMusicManager != nullptr) gMusicManager->PlayByName("TITLE", true);
-  }
-  void Quit() override {
-    if (gApp != nullptr) gApp->quit = 1;
   }
   void InstallGameComponents() override {
     if (gApp != nullptr) gApp->InstallGameComponents();
@@ -344,6 +340,7 @@ bool CMorvaneClient::Init() {
   if (gClientHooks == nullptr) gClientHooks = &gAppClientHooks;
   if (gApplicationLink == nullptr) gApplicationLink = &gAppApplicationLink;
   if (gGameInput == nullptr) gGameInput = &gAppGameInput;
+  if (gMusicControl == nullptr) gMusicControl = &gAppMusicControl;
 
   InstallClientComponents();
   if (gMusicManager != nullptr) {
@@ -485,6 +482,9 @@ void CMorvaneClient::InstallGameComponents() {
 }
 
 void CMorvaneClient::UninstallGameComponents() {
+  // Two labels differ from their install labels on purpose, as the trace has always read:
+  // "NameCache" without its space, and the type table's "Object Database Manager" (the pool of
+  // world objects goes with it).
   static constexpr std::array<GameComponentStep, 10> kSteps = {{
       {"NameCache", GameComponent::kNameCache},
       {"Particle Manager", GameComponent::kParticleManager},

@@ -25,10 +25,15 @@ void InstallDispatchTable() {
   RegisterChatHandlers();
   RegisterItemHandlers();
   RegisterSocialHandlers();
+  RegisterStoreHandlers();
 }
 
 void RegisterHandler(uint8_t type, MessageHandler handler) {
   gHandlers[type] = handler;
+}
+
+bool HasHandler(uint8_t type) {
+  return gHandlers[type] != nullptr;
 }
 
 DispatchStep DispatchMessage(uint8_t type, PacketStream& link) {

@@ -7,11 +7,11 @@
 
 #include "files/data_file_path.h"
 #include "files/md5_checksum.h"
+#include "handlers/dispatch_table.h"
+#include "handlers/handlers.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
-#include "handlers/dispatch_table.h"
-#include "handlers/handlers.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "screens/application_link.h"
@@ -24,6 +24,7 @@
 #include "screens/main_menu.h"
 #include "screens/modal_message.h"
 #include "screens/product_settings.h"
+#include "shell/base_system.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -91,7 +92,7 @@ DispatchStep FatalNotice(PacketStream& link) {
   const std::string text = link.ReadString();
   ShowMessage(text.c_str());
   LeaveServer();
-  if (gApplicationLink) gApplicationLink->Quit();
+  RequestQuit();
   std::exit(1);
 }
 

@@ -10,6 +10,7 @@
 #include "screens/chat_history.h"
 #include "screens/player_record.h"
 
+class AutoMap;
 class TextViewGump;
 
 class GameGUI : public BaseGump {
@@ -49,12 +50,26 @@ public:
 
   void SetTarget(int32_t id);
   void StartTargetCursor(int32_t kind);
+  // The token transfer window's cursor: the player clicked on is handed to that window.
+  void StartTokenTransferCursor();
   void CancelTargetCursor();
   // The server's cancel: the cursor goes without a command.
   void DropTargetCursor();
   void SetBusy(bool busy);
   void CancelDrag();
   void UseObject(int32_t id);
+  // Starts dragging without asking the server for the object (the paperdoll takes it off with its
+  // own command); false when a drag cannot start now (dragging already, busy, too soon).
+  bool BeginDrag(int32_t id);
+  // Pick-up of an object in the world or in a container window: the drag starts and the server
+  // is asked for the whole stack (wholeQuantity) or for an amount.
+  void PickUp(int32_t id);
+  // Container windows: message 97 opens one unless the container's is open (the player's backpack
+  // at its saved place); message 98 lists an object in its container's window unless it is being
+  // dragged; the player's move closes every window but the backpack's.
+  void OpenContainer(int32_t container);
+  void ShowInContainer(int32_t object, int32_t container);
+  void CloseContainersButBackpack();
   void HideWorld();
   void ShowWorld();
   // A new body for the player (the old one is left to the object database).
@@ -67,6 +82,9 @@ public:
   void ResetPassState() { doubleClickHandled = false; }
 
   TextViewGump* TextView() const { return textView; }
+  AutoMap* Map() const { return autoMap; }
+  // Shows or hides the combat text view and keeps the choice in the settings.
+  void ShowCombatText(int32_t shown);
 
   int32_t characterId = 0;
   int32_t bodyId = 0;
@@ -84,6 +102,7 @@ public:
   int32_t currentTarget = 0;
   int32_t targetProtection = 0;
   int32_t lastUsedObject = 0;
+  int32_t lastClickedObject = 0;
   int32_t movementBits = 0;
   bool busy = false;
   // Dragging.
@@ -126,12 +145,17 @@ private:
   void DoubleClickOnCell(int32_t column, int32_t row);
   void Release(const GuiEvent& event);
   void AnswerTargetCursor(const GuiEvent& event);
-  void PickUp(int32_t id);
   void Drop(const GuiEvent& event);
+  // True when the pointer is over the paperdoll, which then took or refused the drop.
+  bool DropOnPaperdoll(const GuiEvent& event);
+  void DropOnContainer(const GuiEvent& event, const class ContainerGUI& window);
+  // The open container window that lists the object, or null.
+  class ContainerGUI* WindowHolding(int32_t id) const;
   void StopDragging(bool placeBack);
   float Now() const;
 
   TextViewGump* textView = nullptr;
+  AutoMap* autoMap = nullptr;
   bool doubleClickHandled = false;
 
   static GameGUI* current;

@@ -15,6 +15,8 @@ struct PlayerRecord {
   int32_t level = 0;
   int32_t experience = 0;
   int32_t experiencePool = 0;
+  // The pool holds enough for the next level.
+  bool levelUp = false;
   // strength, its bonus, intelligence, its bonus, dexterity, its bonus, constitution, its bonus,
   // stamina, attribute points: in the order the server sends them.
   std::array<uint8_t, 10> attributes{};
@@ -27,7 +29,9 @@ struct PlayerRecord {
   int32_t skillLevels = 0;
   int32_t kills = 0;
   int32_t deaths = 0;
-  int32_t markerX = 0;
-  int32_t markerY = 0;
-  int32_t markerValue = 0;  // kept; not used
+  // The automap's marker (world tile and map); -1 until the server sets one.
+  int32_t markerX = -1;
+  int32_t markerY = -1;
+  int32_t markerMap = -1;
+  bool markerSet = false;
 };

@@ -25,27 +25,43 @@
 #include <string>
 #include <vector>
 
+#include "audio/components.h"
+#include "audio/music_manager.h"
 #include "datagen/data_set.h"
+#include "files/chat_log.h"
+#include "files/components.h"
+#include "files/settings.h"
 #include "gui/base_gump.h"
+#include "gui/components.h"
+#include "gui/edit_box_gump.h"
+#include "gui/gui_event_dispatcher.h"
 #include "gui/hyper_link_button.h"
+#include "gui/scroll_bar.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "screens/auto_map.h"
 #include "screens/character_creation.h"
 #include "screens/character_slot.h"
+#include "screens/chat_box_gump.h"
 #include "screens/class_button_gump.h"
 #include "screens/components.h"
 #include "screens/connection_menu.h"
 #include "screens/creation_state.h"
+#include "screens/credits.h"
 #include "screens/game_gui.h"
+#include "screens/help_screen.h"
+#include "screens/options_box_gump.h"
 #include "screens/title_screen.h"
 #include "support/client_harness.h"
 #include "world/camera.h"
 #include "world/chunk_database.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
+#include "world/reveal_file.h"
+#include "world/world_maps.h"
 
 namespace {
 
@@ -405,6 +421,108 @@ TEST_F(JourneyTest, CreateACharacterWalkLeaveAndComeBackToIt) {
   DoubleClickSlot(1);
   ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("second run"));
   EXPECT_EQ(Here(), walked) << "the character did not come back where it left";
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  CheckTicketNeverWritten();
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+}
+
+// The options, help, credits and automap of a stay, end to end: music off and on through the real
+// music manager, the volume, the chat log reaching its file, the WASD scheme the help screen then
+// lists, the credits, the automap and its marker; the next run finds what the map learned.
+TEST_F(JourneyTest, OptionsHelpCreditsAndAnAutomapThatOutlivesTheRun) {
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  ASSERT_NO_FATAL_FAILURE(CreateCharacterInSlot(0));
+  ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("first run"));
+
+  harness.Key(VK_ESCAPE);
+  ASSERT_TRUE(RunUntil([] { return OptionsBoxGump::Current() != nullptr; })) << "Esc did not open the options";
+  auto control = [](int32_t id) { return OptionsBoxGump::Current()->FindChild(id); };
+  auto click = [&](int32_t id) {
+    ASSERT_EQ(control(id)->hidden, 0) << id;
+    ClickControl(control(id));
+  };
+  // Music off, then on again: the manager goes and comes back.
+  if (gSettings.musicOn != 0) {
+    click(OptionsBoxGump::kMusicOffId + 1);
+    ASSERT_TRUE(RunUntil([] { return gSettings.musicOn == 0 && gMusicManager == nullptr; })) << "music stayed on";
+  }
+  click(OptionsBoxGump::kMusicOffId);
+  ASSERT_TRUE(RunUntil([] { return gSettings.musicOn == 1 && gMusicManager != nullptr; })) << "music did not start";
+  const int32_t volume = gSettings.musicVolume;
+  ClickControl(OptionsBoxGump::Current()->VolumeBar()->FindChild(1));
+  ASSERT_TRUE(RunUntil([volume] { return gSettings.musicVolume == volume + 1; })) << "the volume did not move";
+  EXPECT_EQ(gMusicManager->Volume(), (volume + 1) * 40 - 3300);
+  click(OptionsBoxGump::kChatLogOffId);
+  click(OptionsBoxGump::kKeyboardSchemeOffId);
+  ASSERT_TRUE(RunUntil([] { return gSettings.chatLog == 1 && gSettings.keyboardScheme == 1; }));
+  harness.Key(VK_ESCAPE);
+  ASSERT_TRUE(RunUntil([] { return OptionsBoxGump::Current() == nullptr; })) << "Esc did not close the options";
+
+  harness.Key(VK_F1);
+  ASSERT_TRUE(RunUntil([] { return HelpScreen::Current() != nullptr; })) << "F1 did not open the help";
+  EXPECT_STREQ(HelpLines(gSettings.keyboardScheme)[0].key, "Q");
+  harness.Key(VK_SPACE);
+  ASSERT_TRUE(RunUntil([] { return HelpScreen::Current() == nullptr; }));
+
+  harness.Key(VK_ESCAPE);
+  ASSERT_TRUE(RunUntil([] { return OptionsBoxGump::Current() != nullptr; }));
+  click(OptionsBoxGump::kCreditsId);
+  ASSERT_TRUE(RunUntil([] { return Credits::Current() != nullptr; })) << "Credits did not open";
+  ASSERT_TRUE(RunUntil([] { return Credits::Current()->Lines()[0].y < 470.0f; })) << "the credits did not scroll";
+  harness.Key(VK_SPACE);
+  ASSERT_TRUE(RunUntil([] { return Credits::Current() == nullptr; }));
+
+  // The automap and its marker; a chunk far off stands for what a reveal would have taught.
+  harness.Key('M');
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->hidden == 0; })) << "M did not show the map";
+  // Dragged 60 pixels left and 40 up: the settings file keeps the new place.
+  const int32_t mapX = GameGUI::Current()->Map()->rect.left;
+  const int32_t mapY = GameGUI::Current()->Map()->rect.top;
+  HeadlessPlatform& platform = harness.Platform();
+  // Each step is taken in before the next, as a hand moves.
+  platform.PushMouse(kMsgMouseMove, mapX + 20, mapY + 20);
+  platform.PushMouse(kMsgLButtonDown, mapX + 20, mapY + 20, kMouseLeftHeld);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->dragging != 0; })) << "the press took no hold";
+  platform.PushMouse(kMsgMouseMove, mapX - 40, mapY - 20, kMouseLeftHeld);
+  ASSERT_TRUE(RunUntil([mapX] { return GameGUI::Current()->Map()->rect.left == mapX - 60; })) << "no drag";
+  platform.PushMouse(kMsgLButtonUp, mapX - 40, mapY - 20);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->dragging == 0; })) << "the release kept the hold";
+  harness.Key('T');
+  ASSERT_TRUE(RunUntil([] { return ChatBoxGump::Current() != nullptr; })) << "T did not open the chat box";
+  // The chat box takes the keyboard at the screen's next input step.
+  ASSERT_TRUE(RunUntil([] { return gGuiEventDispatcher->FocusGump() != nullptr; })) << "the chat box has no focus";
+  // One character at a time, as a person types: each is taken in before the next comes.
+  for (const char c : std::string_view("/mark")) {
+    const size_t typed = std::strlen(ChatBoxGump::Current()->Edit()->Text());
+    TypeCharacter(c);
+    ASSERT_TRUE(RunUntil([typed] { return std::strlen(ChatBoxGump::Current()->Edit()->Text()) == typed + 1; }));
+  }
+  TypeCharacter('\r');
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->player.markerSet; })) << "/mark set no marker";
+  EXPECT_EQ(GameGUI::Current()->player.markerX, Here().x);
+  const int32_t farChunk = gChunkDatabase->GetChunk(gCamera->ChunkBlock()[4]) != nullptr ? gCamera->ChunkBlock()[4] : 1;
+  gWorldMaps->RecordChunk(0, 200, 201, farChunk);
+  const std::string logPath = gChatLog->Path();
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  const std::string log = harness.Folder().ReadFile(logPath);
+  EXPECT_NE(log.find("Chat Log initialized."), std::string::npos);
+  EXPECT_NE(log.find("/mark"), std::string::npos) << log;
+  const std::string settings = harness.Folder().ReadFile("Morvane.ini");
+  EXPECT_NE(settings.find("AutoMapX              = \"" + std::to_string(mapX - 60) + "\""), std::string::npos)
+      << settings;
+  EXPECT_NE(settings.find("AutoMapY              = \"" + std::to_string(mapY - 40) + "\""), std::string::npos);
+
+  // ---- the next run: the same character finds its map
+  for (int32_t slot = 0; slot < kCharacterSlotCount; ++slot) SetCharacterSlot(slot, "", "", 0);
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  DoubleClickSlot(0);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current() != nullptr; })) << "the second world entry never arrived";
+  EXPECT_EQ(gWorldMaps->ReadRecordedChunk(0, 200, 201), farChunk);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->player.markerSet; })) << "the marker did not come back";
+  EXPECT_EQ(gSettings.keyboardScheme, 1);
   ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   CheckTicketNeverWritten();
   EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";

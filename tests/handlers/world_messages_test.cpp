@@ -2,21 +2,25 @@
 // scripted server into the hand-made world of the in-game screen's tests. A message that reads
 // too much or too little shows in the message behind it in the same frame.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "files/settings.h"
-#include "login_fixture_test.h"
 #include "handlers/dispatch_table.h"
+#include "login_fixture_test.h"
 #include "net/wire_constants.h"
+#include "net/wire_layout.h"
+#include "screens/game_fixture.h"
 #include "screens/game_gui.h"
+#include "screens/skill_box_gump.h"
 #include "support/link_test_support.h"
+#include "support/wire_samples.h"
 #include "world/components.h"
 #include "world/name_cache.h"
 #include "world/projectile_manager.h"
+#include "world/skill_manager.h"
+#include "world/reveal_file.h"
 #include "world/world_maps.h"
-
-// The in-game screen's world, compiled into this suite from its one source.
-#include "screens/game_fixture.cpp"
 
 namespace {
 
@@ -59,7 +63,7 @@ protected:
     Short(place);
   }
 
-  RecordingConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
+  LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
   NameCache names;
   WorldMaps maps;
   std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();
@@ -196,6 +200,190 @@ TEST_F(WorldMessagesTest, TheServersMusicTrackIsKeptWithMusicOff) {
   Short(0x4000 | 0x2000 | 5);  // the repeat bit and a bit above the track number
   Deliver();
   EXPECT_EQ(services->musicTrack, 5);
+}
+
+}  // namespace
+
+// ---- every handler against the wire layout table
+
+namespace {
+
+// What the client knows that a layout's conditions ask: its type table and its objects.
+class ClientKnowledge final : public wire::LayoutContext {
+public:
+  ClientKnowledge(const ObjectTypeManager& types, ObjectDatabaseManager& objects, int32_t character)
+      : types_(types), objects_(objects), character_(character) {}
+  bool IsStackableType(int64_t type) const override {
+    const ObjectType* found =
+        type >= 0 && type < ObjectTypeManager::kTypeCount ? types_.GetType(static_cast<int32_t>(type)) : nullptr;
+    return found != nullptr && (found->flags & 0x08u) != 0;
+  }
+  bool IsStackableObject(int64_t id) const override {
+    return objects_.FindObject(static_cast<int32_t>(id)) != nullptr &&
+           IsStackableType(objects_.GetObjectType(static_cast<int32_t>(id)));
+  }
+  int TypeFamily(int64_t type) const override {
+    const ObjectType* found =
+        type >= 0 && type < ObjectTypeManager::kTypeCount ? types_.GetType(static_cast<int32_t>(type)) : nullptr;
+    return found != nullptr ? found->fam : -1;
+  }
+  bool IsOwnCharacter(int64_t id) const override { return id == character_; }
+
+private:
+  const ObjectTypeManager& types_;
+  ObjectDatabaseManager& objects_;
+  int32_t character_;
+};
+
+// Messages whose handler ends the dispatch, leaves the server, runs a modal box or starts another
+// screen: their layouts are checked by the login and chat tests, where those paths are driven.
+bool LeavesTheDispatch(uint8_t type) {
+  switch (type) {
+    case kMsgHandshake:
+    case kMsgAccountUnknown:
+    case kMsgPasswordInvalid:
+    case kMsgNameTaken:
+    case kMsgCharacterNameInvalid:
+    case kMsgAlreadyLoggedIn:
+    case kMsgFatalNotice:
+    case kMsgServerNotice:
+    case kMsgWorldEntry:
+    case kMsgCharacterList:
+    case kMsgTypeOffsetChange:
+    case kMsgGuildInvitation:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Each message, in every sample variant the table gives, stands between two times of day in one
+// frame: the second is read right only when the handler read exactly the message's own bytes.
+TEST_F(WorldMessagesTest, EveryHandlerReadsExactlyItsTableLayout) {
+  EnterWorld();
+  constexpr int32_t kStackObject = 40;
+  PlaceItem(kStackObject, kStackType, 3, 3);
+  const ClientKnowledge knowledge(types, objects, kCharacter);
+  SampleHints hints;
+  hints.types = {kStackType, kItemType, kContainerType, 3000};
+  hints.objects = {kStackObject, 0x54321};
+  hints.characters = {kCharacter, 30};
+  int checked = 0;
+  for (const wire::Layout* layout : wire::MessageLayouts()) {
+    if (!HasHandler(layout->type) || LeavesTheDispatch(layout->type)) continue;
+    for (int variant = 0; variant < SampleVariants(*layout, hints); ++variant) {
+      Out().WriteType(kMsgTimeOfDay);
+      Out().WriteByte(kSentinelHour + 1);
+      const std::vector<wire::Arg> values = SampleValues(*layout, variant, hints, knowledge);
+      ASSERT_TRUE(wire::Write(Out(), *layout, values, knowledge)) << layout->name;
+      WriteSentinel();
+      Deliver();
+      ASSERT_TRUE(services->Link().IsConnected()) << layout->name << " variant " << variant;
+      EXPECT_EQ(camera.Hour(), kSentinelHour) << layout->name << " variant " << variant;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 60);
+}
+
+// Experience carries a skill up its table (tbl 2: the base divided by 6) as far as it reaches,
+// and an open skill box lists the skill once it has experience.
+TEST_F(WorldMessagesTest, SkillExperienceRaisesTheSkillByItsTableAndRebuildsTheSkillBox) {
+  EnterWorld();
+  SkillManager skills;
+  gSkillManager = &skills;
+  SkillRecord& skill = *skills.GetSkill(9);
+  std::snprintf(skill.name.data(), skill.name.size(), "Mining");
+  skill.tbl = 2;
+  skill.value = 1;
+  skills.GetSkill(0)->kids[0] = 9;
+  skills.GetSkill(0)->numc = 1;
+  SkillBoxGump::Toggle(GameGUI::Current());
+  ASSERT_EQ(SkillBoxGump::Current()->RowCount(), 0);
+  // Level 3 needs 500 / 6 = 83; 85 reaches it but not level 4 (166).
+  Out().WriteType(kMsgSkillExperience);
+  Out().WriteByte(9);
+  Short(85);
+  WriteSentinel();
+  Deliver();
+  EXPECT_EQ(camera.Hour(), kSentinelHour);
+  EXPECT_EQ(skill.experience, 85);
+  EXPECT_EQ(skill.value, 3);
+  EXPECT_EQ(SkillBoxGump::Current()->RowCount(), 1);
+  SkillBoxGump::Toggle(GameGUI::Current());
+  gSkillManager = nullptr;
+}
+
+TEST_F(WorldMessagesTest, PlayerStatusSetsTheLevelUpFlagWhenThePoolReachesPastTheNextLevel) {
+  EnterWorld();
+  for (const auto& [pool, level, up] :
+       {std::tuple{4001, 2, true}, std::tuple{4000, 2, false}, std::tuple{900000000, 100, false}}) {
+    Out().WriteType(kMsgPlayerStatus);
+    Short(0x0004);
+    Out().WriteByte(static_cast<uint8_t>(level));
+    Out().WriteInt(0);
+    Out().WriteInt(static_cast<uint32_t>(pool));
+    WriteSentinel();
+    Deliver();
+    EXPECT_EQ(GameGUI::Current()->player.levelUp, up) << pool << " at level " << level;
+  }
+}
+namespace {
+
+// The automap's messages: the marker, the reveal's end saving the file, world entry taking the
+// character's file up again.
+TEST_F(WorldMessagesTest, TheMarkerIsSetWithItsMapOnlyByTheServer) {
+  GameGUI& screen = EnterWorld();
+  EXPECT_FALSE(screen.player.markerSet);
+  EXPECT_EQ(screen.player.markerX, -1);
+  Out().WriteType(kMsgMapMarker);
+  Out().WriteInt(1200);
+  Out().WriteInt(340);
+  Out().WriteInt(0);
+  WriteSentinel();
+  Deliver();
+  EXPECT_TRUE(screen.player.markerSet);
+  EXPECT_EQ(screen.player.markerX, 1200);
+  EXPECT_EQ(screen.player.markerY, 340);
+  EXPECT_EQ(screen.player.markerMap, 0);
+  EXPECT_EQ(camera.Hour(), kSentinelHour);
+}
+
+TEST_F(WorldMessagesTest, TheRevealsEndSavesTheFileThatTheNextWorldEntryReadsBack) {
+  ASSERT_TRUE(folder.WriteFile("Data/User_Data/.keep", ""));
+  app.serverName = "Harbour";
+  app.characterName = "Ysolde";
+  auto enter = [this] {
+    Out().WriteType(kMsgWorldEntry);
+    Out().WriteId(5);
+    Out().WriteId(6);
+    Out().WriteByte(0);
+    Out().WriteByte(0);
+    Short(120);
+    Short(130);
+  };
+  enter();
+  Out().WriteType(kMsgRevealRow);
+  Short(0);
+  Short(255);
+  for (int column = 0; column < 256; ++column) Short(column == 9 ? 77 : 0);
+  Out().WriteType(kMsgRevealDone);
+  Short(0);
+  WriteSentinel();
+  Deliver();
+  const std::string path = RevealFilePath(RevealNameDigest("Harbour", "Ysolde"));
+  EXPECT_TRUE(folder.Exists(path));
+  EXPECT_EQ(camera.Hour(), kSentinelHour);
+
+  // A later stay: the grid starts empty and world entry fills it from the file.
+  maps.ClearGrid(0);
+  maps.revealOwner.clear();
+  enter();
+  WriteSentinel();
+  Deliver();
+  EXPECT_EQ(maps.ReadRecordedChunk(0, 9, 255), 77);
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ TEST(JourneyTest, LoginListsCharactersAndCreationEntersTheWorld) {
   EXPECT_EQ(ann.Last(kMsgObjectName)->texts[0], "Watchman");
 }
 
-// Nothing can be carried yet: every pick-up is answered by putting the object back, and each kind
-// of drop is read whole, so a move written after it in the same frame still arrives.
+// A pick-up of something that is no item within reach is answered by putting the object back, and
+// each kind of drop is read whole, so a move written after it in the same frame still arrives.
 TEST(JourneyTest, APickUpIsRefusedAndEveryDropIsReadWhole) {
   ServerHarness harness;
   TestPlayer ann(harness);
