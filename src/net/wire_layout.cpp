@@ -442,26 +442,44 @@ const Table& Commands() {
 
 // ---- walking a layout: the values seen so far by name, for the conditions
 
+// The named values of one message. A message names a few fields, and the server writes hundreds
+// of thousands of messages a second in a crowd: the first names live in the scope itself, left
+// unset until used, so a message costs neither an allocation nor clearing; only a message naming
+// more spills into the heap.
 class Scope {
 public:
   void Set(std::string_view name, int64_t value) {
     if (name.empty()) return;
-    for (auto& [known, number] : named_) {
-      if (known == name) {
-        number = value;
-        return;
-      }
+    if (int64_t* known = Find(name)) {
+      *known = value;
+    } else if (inline_ < kInline) {
+      first_[inline_++] = {name.data(), name.size(), value};
+    } else {
+      more_.emplace_back(name, value);
     }
-    named_.emplace_back(name, value);
   }
   int64_t Get(std::string_view name) const {
-    for (const auto& [known, number] : named_)
-      if (known == name) return number;
-    return 0;
+    const int64_t* known = const_cast<Scope*>(this)->Find(name);
+    return known != nullptr ? *known : 0;
   }
 
 private:
-  std::vector<std::pair<std::string_view, int64_t>> named_;
+  static constexpr size_t kInline = 8;
+  struct Named {
+    const char* name;
+    size_t length;
+    int64_t value;
+  };
+  int64_t* Find(std::string_view name) {
+    for (size_t i = 0; i < inline_; ++i)
+      if (std::string_view(first_[i].name, first_[i].length) == name) return &first_[i].value;
+    for (auto& [known, number] : more_)
+      if (known == name) return &number;
+    return nullptr;
+  }
+  std::array<Named, kInline> first_;
+  size_t inline_ = 0;
+  std::vector<std::pair<std::string_view, int64_t>> more_;
 };
 
 bool Holds(const Term& term, const Scope& scope, const LayoutContext& context, bool frameGoesOn) {
