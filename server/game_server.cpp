@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "net/wire_constants.h"
@@ -44,6 +45,14 @@ std::string AddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
   return text;
+}
+
+// The loop thread's own CPU time: on a shared machine a tick's wall time also holds the time the
+// thread waited for a core.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::string Milliseconds(double seconds) {
@@ -405,6 +414,7 @@ bool GameServer::SaveAll() {
 
 double GameServer::Tick(double now) {
   auto started = std::chrono::steady_clock::now();
+  const double cpuStarted = ThreadCpuSeconds();
   ++tickCount_;
   world_.StepCreatures(tickCount_);
   std::vector<Session*> playing;
@@ -416,6 +426,7 @@ double GameServer::Tick(double now) {
   for (const auto& session : sessions_) CheckIdle(*session, now);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   ticks_.Add(seconds);
+  tickCpu_.Add(ThreadCpuSeconds() - cpuStarted);
   return seconds;
 }
 

@@ -54,6 +54,8 @@ public:
   const WorldData& GetWorldData() const { return data_; }
   const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  // The same ticks in the loop thread's CPU time.
+  const TickStatistics& TickCpu() const { return tickCpu_; }
   StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
@@ -162,6 +164,7 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  TickStatistics tickCpu_;
   StoreItemGrants storeGrants_;
   StoreModule store_;
 };
