@@ -23,7 +23,6 @@
 namespace server {
 namespace {
 
-constexpr size_t kMaxSessions = 1000;
 // A client's commands are small and few: the official client sends about five frames a second.
 constexpr int kMaxFramesPerSecond = 40;
 constexpr int kMaxFramesPerStep = 8;
@@ -202,7 +201,8 @@ void GameServer::Accept(double now) {
       outOfDescriptors_ = false;
       Log(LogLevel::kInfo, "file descriptors are free again: accepting connections");
     }
-    if (!MakeRoomFor(AddressText(address))) {
+    const Room room = MakeRoomFor(AddressText(address));
+    if (room == Room::kNone) {
       close(descriptor);
       continue;
     }
@@ -221,6 +221,11 @@ void GameServer::Accept(double now) {
     Flush(*session);
     session->link->SetScramblerStates(seed, seed);
     Log(LogLevel::kInfo, "session %d: connected from %s", session->number, session->peer.c_str());
+    if (room == Room::kFull) {
+      Log(LogLevel::kWarning, "session %d: refused, the server is full", session->number);
+      WriteFatalNotice(*session->link, "The server is full. Please try again later.");
+      CloseAfterSending(*session, "the server is full");
+    }
     Watch(descriptor, session.get());
     sessions_.push_back(std::move(session));
   }
@@ -248,13 +253,14 @@ void GameServer::RefuseWithoutDescriptors(double now) {
 }
 
 // A connection is let in while its address has few connections that have not logged in yet. A
-// full server makes room by closing the one that has waited longest without logging in.
-bool GameServer::MakeRoomFor(const std::string& address) {
+// full server makes room by closing the one that has waited longest without logging in; full of
+// players, it lets the connection in only to say so.
+GameServer::Room GameServer::MakeRoomFor(const std::string& address) {
   size_t waitingFromAddress = 0;
   Session* oldestWaiting = nullptr;
   size_t open = 0;
   for (const auto& session : sessions_) {
-    if (session->closing) continue;
+    if (session->closing || session->closeAfterFlush) continue;
     ++open;
     if (session->state != SessionState::kAwaitingLogin || checking_.contains(session->number)) continue;
     waitingFromAddress += session->address == address;
@@ -262,15 +268,12 @@ bool GameServer::MakeRoomFor(const std::string& address) {
   }
   if (waitingFromAddress >= kMaxWaitingPerAddress) {
     Log(LogLevel::kDebug, "refused %s: too many connections from it waiting to log in", address.c_str());
-    return false;
+    return Room::kNone;
   }
-  if (open < kMaxSessions) return true;
-  if (oldestWaiting == nullptr) {
-    Log(LogLevel::kWarning, "refused %s: the server is full", address.c_str());
-    return false;
-  }
+  if (open < static_cast<size_t>(options_.maxConnections)) return Room::kMade;
+  if (oldestWaiting == nullptr) return Room::kFull;
   Drop(*oldestWaiting, "made room: no login");
-  return true;
+  return Room::kMade;
 }
 
 void GameServer::Receive(Session& session, double now) {

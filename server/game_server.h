@@ -64,7 +64,9 @@ private:
   // ---- connections
   void Accept(double now);
   void RefuseWithoutDescriptors(double now);
-  bool MakeRoomFor(const std::string& address);
+  // kNone: closed at once (its address has too many waiting); kFull: let in only to be told.
+  enum class Room { kMade, kNone, kFull };
+  Room MakeRoomFor(const std::string& address);
   void Receive(Session& session, double now);
   bool CheckFrame(Session& session, double now);
   void Dispatch(Session& session, double now);
