@@ -58,10 +58,6 @@ std::string ChatColours(uint8_t channel, std::string_view name, std::string_view
   return std::string("@") + colours[0] + std::string(name) + ": @" + colours[1] + std::string(text);
 }
 
-constexpr uint32_t CharacterObjectId(int64_t character) {
-  return kFirstPlayerId + static_cast<uint32_t>(character) * 2;
-}
-
 }  // namespace
 
 // Every command is read whole through the layout table before anyone acts on it, so a handler
@@ -124,6 +120,7 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
     if (std::string error = store_.OnCommand(session, fields); !error.empty()) Drop(session, error);
     return;
   }
+  if (guilds_.HandleCommand(session, fields)) return;
   void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
   switch (fields.type) {
     case kCmdMove:
@@ -316,7 +313,13 @@ void GameServer::OnCreate(Session& session, const wire::Fields& fields) {
 
 void GameServer::OnDelete(Session& session, const wire::Fields& fields) {
   const int64_t slot = fields.Number("slot");
-  if (slot < kCharacterSlots) characters_.Delete(session.account->id, static_cast<int>(slot));
+  if (slot >= kCharacterSlots) {
+    SendCharacterList(session);
+    return;
+  }
+  if (const std::optional<CharacterRecord> doomed = characters_.Load(session.account->id, static_cast<int>(slot)))
+    guilds_.CharacterDeleted(doomed->id);
+  characters_.Delete(session.account->id, static_cast<int>(slot));
   SendCharacterList(session);
 }
 
@@ -367,6 +370,7 @@ void GameServer::EnterWorld(Session& session) {
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
   SendEntryState(session);
   items_.Enter(session);
+  guilds_.EnterWorld(session);
   Log(LogLevel::kInfo, "session %d: %s entered the world at %d (%d, %d)", session.number, c.name.c_str(), c.map, c.x,
       c.y);
 }
@@ -488,14 +492,14 @@ void GameServer::RelayLine(Session& hearer, uint8_t channel, std::string_view li
   WriteChatLine(*hearer.link, channel, line);
 }
 
-// This server keeps no guild roster yet: every character belongs to the same unnamed guild, so
-// guild chat reaches everyone in the world who shares the sender's guild name.
+// Guild chat reaches the sender's guild only; without a guild it reaches nobody.
 void GameServer::RelayToGuild(Session& session, std::string_view text) {
-  std::vector<uint32_t> members;
-  for (uint32_t body : world_.AllPlayers()) {
-    Session* other = SessionOfBody(body);
-    if (other != nullptr && other->guild == session.guild) members.push_back(body);
+  if (session.guildId == 0) {
+    WriteChatLine(*session.link, kChannelSystem, "You do not belong to a guild.");
+    return;
   }
+  std::vector<uint32_t> members;
+  for (Session* member : guilds_.OnlineMembers(session.guildId)) members.push_back(member->bodyId);
   RelayChat(session, kChannelGuild, text, members);
 }
 
@@ -543,6 +547,7 @@ void GameServer::OnMessageBoxAnswer(Session& session, const wire::Fields& fields
   }
   const Session::Asked asked = session.asked;
   session.asked = Session::Asked::kNothing;
+  if (guilds_.Answer(session, asked, value != 0)) return;
   // An answer nobody asked for (a box the client opened itself) is not news to anyone.
   if (asked != Session::Asked::kQuestion) return;
   WriteChatLine(*session.link, kChannelSystem,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/character_sheet.h"
+#include "server/guilds.h"
 #include "server/items.h"
 #include "server/log.h"
 #include "server/player_options.h"
@@ -50,6 +51,7 @@ std::vector<SchemaStep> SchemaSteps() {
       {"character sheet", CharacterSheetSchemaStep()},
       {"player options", std::span<const std::string_view>(kPlayerOptionsSchema)},
       {"store", StoreSchemaStep()},
+      {"guilds", GuildSchemaStep()},
   };
 }
 

@@ -13,6 +13,7 @@
 #include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/guilds.h"
 #include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
@@ -124,6 +125,8 @@ private:
   void ChangeTypeOffsets();
   void Broadcast(void (*write)(PacketStream&, uint8_t), uint8_t value);
   Session* SessionOfBody(uint32_t body);
+  // The player's body is shown again to the other players who see it (its title changed).
+  void ShowTitle(Session& player);
 
   // ---- ViewSink
   void MobileEntered(uint32_t viewer, const Mobile& mobile, int place) override;
@@ -156,6 +159,7 @@ private:
   std::vector<std::unique_ptr<Session>> sessions_;
   bool someClosing_ = false;  // a session was marked closing since the last removal
   std::unordered_map<uint32_t, Session*> bodies_;
+  Guilds guilds_{db_, sessions_, [this](Session& member) { ShowTitle(member); }};
   double stepNow_ = 0;  // the virtual time of the step being run
   uint64_t tickCount_ = 0;
   double nextTick_ = -1;

@@ -27,6 +27,11 @@ constexpr uint32_t kFirstPlayerId = 0x100000;
 constexpr uint32_t kFirstObjectId = 0x600000;
 constexpr uint32_t kFirstCreatureId = 0x700000;
 
+// A stored character's object id on the wire; its body's is the next one.
+constexpr uint32_t CharacterObjectId(int64_t character) {
+  return kFirstPlayerId + static_cast<uint32_t>(character) * 2;
+}
+
 struct Mobile {
   uint32_t id = 0;
   int map = -1;  // -1 until placed

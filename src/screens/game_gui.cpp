@@ -23,12 +23,13 @@
 #include "screens/combat_text_view_gump.h"
 #include "screens/container_gui.h"
 #include "screens/game_input.h"
+#include "screens/guild_gui.h"
 #include "screens/help_screen.h"
 #include "screens/key_command.h"
-#include "screens/player_stats.h"
-#include "screens/skill_box_gump.h"
 #include "screens/options_box_gump.h"
+#include "screens/player_stats.h"
 #include "screens/purchase_item_gump.h"
+#include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "screens/token_transfer.h"
 #include "shell/components.h"
@@ -289,7 +290,11 @@ void GameGUI::RunActionCommand(int32_t code) {
       if (link != nullptr) WritePlayerAction(*link, kPlayerActionI);
       return;
     case kKeyCommandGuild:
-      if (link != nullptr) WriteGuildRequest(*link);
+      if (GuildGUI* guild = GuildGUI::Current()) {
+        guild->CloseGump();
+      } else if (link != nullptr) {
+        WriteGuildRequest(*link);
+      }
       return;
     case kKeyCommandPets:
       if (link != nullptr) WritePetControlRequest(*link);
@@ -420,6 +425,11 @@ void GameGUI::StartTargetCursor(int32_t kind) {
     gMouseDevice->targetMode = 1;
     gMouseDevice->targetHighlight = kind == kCursorObjectInReach || kind == kCursorAnyObject ? 1 : 0;
   }
+}
+
+void GameGUI::StartChoosePlayerCursor() {
+  StartTargetCursor(kCursorAnyObject);
+  choosePlayer = true;
 }
 
 void GameGUI::StartTokenTransferCursor() {
@@ -811,7 +821,16 @@ void GameGUI::ShowWorld() {
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
+// The container windows step aside while the world is hidden or the options window is open over
+// the world.
+void GameGUI::LayOutContainerWindows() {
+  const int32_t aside = worldHidden || OptionsBoxGump::Current() != nullptr ? 1 : 0;
+  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling())
+    if (child->id == ContainerGUI::kId) child->hidden = aside;
+}
+
 void GameGUI::Draw(int32_t x, int32_t y) {
+  LayOutContainerWindows();
   if (!worldHidden && gCamera != nullptr) gCamera->DrawWorldView(x + kViewLeft, y + kViewTop);
   if (gProjectileManager != nullptr && gCamera != nullptr) {
     const float delta = gSystemTimer != nullptr ? gSystemTimer->delta : 0.0f;

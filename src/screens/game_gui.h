@@ -50,6 +50,8 @@ public:
 
   void SetTarget(int32_t id);
   void StartTargetCursor(int32_t kind);
+  // The guild window's recruiting: the next click on a player in the world chooses them.
+  void StartChoosePlayerCursor();
   // The token transfer window's cursor: the player clicked on is handed to that window.
   void StartTokenTransferCursor();
   void CancelTargetCursor();
@@ -149,6 +151,7 @@ private:
   // True when the pointer is over the paperdoll, which then took or refused the drop.
   bool DropOnPaperdoll(const GuiEvent& event);
   void DropOnContainer(const GuiEvent& event, const class ContainerGUI& window);
+  void LayOutContainerWindows();
   // The open container window that lists the object, or null.
   class ContainerGUI* WindowHolding(int32_t id) const;
   void StopDragging(bool placeBack);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "audio/components.h"
 #include "audio/music_manager.h"
 #include "datagen/data_set.h"
+#include "datagen/world/type_catalogue.h"
 #include "files/chat_log.h"
 #include "files/components.h"
 #include "files/settings.h"
@@ -36,12 +38,18 @@
 #include "gui/edit_box_gump.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/hyper_link_button.h"
+#include "gui/message_box_gump.h"
+#include "gui/range_gump.h"
 #include "gui/scroll_bar.h"
+#include "gui/text_input_gump.h"
+#include "net/chat_channels.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
+#include "net/wire_layout.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "render/tile_blit.h"
 #include "screens/auto_map.h"
 #include "screens/character_creation.h"
 #include "screens/character_slot.h"
@@ -49,17 +57,26 @@
 #include "screens/class_button_gump.h"
 #include "screens/components.h"
 #include "screens/connection_menu.h"
+#include "screens/container_gui.h"
 #include "screens/creation_state.h"
 #include "screens/credits.h"
 #include "screens/game_gui.h"
+#include "screens/guild_gui.h"
+#include "screens/guild_member_list.h"
 #include "screens/help_screen.h"
 #include "screens/options_box_gump.h"
+#include "screens/text_view_gump.h"
 #include "screens/title_screen.h"
+#include "shell/components.h"
+#include "shell/system_services.h"
 #include "support/client_harness.h"
+#include "support/scripted_peer.h"
+#include "support/server_messages.h"
 #include "world/camera.h"
 #include "world/chunk_database.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
+#include "world/object_type_manager.h"
 #include "world/reveal_file.h"
 #include "world/world_maps.h"
 
@@ -200,6 +217,57 @@ private:
 
   std::string logPath_;
   pid_t pid_ = -1;
+};
+
+// What the server's layouts ask of a reader, answered from the client's own type table: both
+// ends stand on the same data set.
+class DataSetContext final : public wire::LayoutContext {
+public:
+  bool IsStackableType(int64_t type) const override {
+    return gObjectTypeManager != nullptr && gObjectTypeManager->IsStackable(static_cast<int32_t>(type));
+  }
+  int TypeFamily(int64_t type) const override {
+    const ObjectType* found =
+        gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(static_cast<int32_t>(type)) : nullptr;
+    return found != nullptr ? found->fam : 0;
+  }
+};
+
+// A second player the test plays by hand over its own connection to the server program: it logs
+// in, creates its character and keeps every message the server sends it.
+class ScriptedPlayer {
+public:
+  bool Connect(int port, const char* ticket) {
+    return client.Connect(static_cast<uint16_t>(port)) && client.Login(ticket, "00112233445A0000");
+  }
+  void Create(const char* name) {
+    WriteCreateCharacter(client.Link(), 0, name, 0, 0, 10, 5, 5, 5);
+    client.SendFrame();
+  }
+  // Reads every frame that has arrived; never waits.
+  void Poll() {
+    PacketStream& link = client.Link();
+    while (link.IsConnected() && WaitReadable(link.Socket().Handle(), 0) && client.ReceiveFrame(50)) {
+      std::vector<server_test::ServerMessage> messages = server_test::ReadServerMessages(link, DataSetContext());
+      inbox.insert(inbox.end(), messages.begin(), messages.end());
+    }
+  }
+  const server_test::ServerMessage* Last(uint8_t type) const {
+    for (auto it = inbox.rbegin(); it != inbox.rend(); ++it)
+      if (it->type == type) return &*it;
+    return nullptr;
+  }
+  // Whether a chat line of the channel holding text arrived.
+  bool Heard(uint8_t channel, const std::string& text) const {
+    for (const server_test::ServerMessage& m : inbox)
+      if (m.type == kMsgChatLine && m.values[0] == channel && m.texts[0] == text) return true;
+    return false;
+  }
+  uint32_t Body() const { return static_cast<uint32_t>(Last(kMsgWorldEntry)->values[1]); }
+  void Send() { client.SendFrame(); }
+
+  ScriptedClient client;
+  std::vector<server_test::ServerMessage> inbox;
 };
 
 class JourneyTest : public ::testing::Test {
@@ -385,9 +453,164 @@ protected:
     EXPECT_EQ(harness.Folder().ReadFile("Morvane.log").find(kTicket), std::string::npos) << "the run log has it";
   }
 
+  // ---- a modal box's own loop runs inside one step, so its answers are given from its frames
+
+  struct ModalAnswer {
+    std::function<bool()> ready;
+    std::function<void()> give;
+  };
+  void AnswerModalBoxes() {
+    harness.Platform().onFramePresented = [this] {
+      // A modal frame takes in every waiting message before it handles the first, and a key sees
+      // the last character typed: one key a frame.
+      if (!modalTyping.empty()) {
+        TypeCharacter(modalTyping.front());
+        modalTyping.pop_front();
+        return;
+      }
+      if (modalAnswers.empty() || !modalAnswers.front().ready()) return;
+      const std::function<void()> give = modalAnswers.front().give;
+      modalAnswers.pop_front();
+      give();
+    };
+  }
+  // The active text prompt starting with prompt gets its field emptied, then text and Enter.
+  void AnswerPrompt(const char* prompt, const char* text) {
+    modalAnswers.push_back(
+        {[prompt] {
+           const BaseGump* active = gGuiEventDispatcher->ActiveGump();
+           return active != nullptr && active->id == TextInputGump::kId && MessageBoxGump::Current() == nullptr &&
+                  std::string_view(static_cast<const TextInputGump*>(active)->prompt).starts_with(prompt);
+         },
+         [this, text] {
+           modalTyping.assign(GuildGUI::kNameLength, '\b');
+           for (const char c : std::string_view(text)) modalTyping.push_back(c);
+           modalTyping.push_back('\r');
+         }});
+  }
+  // The active Yes/No box with exactly this question gets the Y key.
+  void AnswerYes(std::string question) {
+    modalAnswers.push_back({[question] {
+                              const MessageBoxGump* box = MessageBoxGump::Current();
+                              return box != nullptr && gGuiEventDispatcher->ActiveGump() == box &&
+                                     box->Text() == question;
+                            },
+                            [this] { PressKey('Y'); }});
+  }
+  // Whether one of the text view's last lines is this one.
+  static bool Shown(const std::string& line) {
+    const TextViewGump* view = GameGUI::Current() != nullptr ? GameGUI::Current()->TextView() : nullptr;
+    for (int32_t back = 0; view != nullptr && back < TextViewGump::kSmallLines; ++back)
+      if (line == view->Line(back)) return true;
+    return false;
+  }
+  // The view cell of an object, relative to the player's body at the centre.
+  static bool CellOf(int32_t id, int32_t& column, int32_t& row) {
+    ObjectDatabaseManager& objects = *gObjectDatabaseManager;
+    const int32_t body = objects.PlayerBody();
+    column = objects.GetObjectX(id) - objects.GetObjectX(body) + Camera::kCentre;
+    row = objects.GetObjectY(id) - objects.GetObjectY(body) + Camera::kCentre;
+    return !(column == Camera::kCentre && row == Camera::kCentre) && column >= 0 && row >= 0 &&
+           column < Camera::kViewSide && row < Camera::kViewSide;
+  }
+
+  // ---- things in hand
+
+  static ContainerGUI* Window(int32_t container) { return ContainerGUI::Find(GameGUI::Current(), container); }
+  static ContainerGUI* Backpack() { return Window(gObjectDatabaseManager->PlayerCharacter()); }
+  // The first open window other than the backpack.
+  static ContainerGUI* OtherWindow() {
+    for (BaseGump* child = GameGUI::Current()->FirstChild(); child != nullptr; child = child->NextSibling()) {
+      if (child->id != ContainerGUI::kId) continue;
+      auto* window = static_cast<ContainerGUI*>(child);
+      if (!window->IsBackpack()) return window;
+    }
+    return nullptr;
+  }
+  // The listed item of the type, or 0.
+  static int32_t ItemOfType(const ContainerGUI* window, int32_t type, int32_t other = 0) {
+    for (int32_t i = 0; window != nullptr && i < window->ItemCount(); ++i) {
+      const int32_t id = window->ItemObject(i);
+      if (id != other && gObjectDatabaseManager->GetObjectType(id) == type) return id;
+    }
+    return 0;
+  }
+  // A screen point on an opaque pixel of the item's icon in its window.
+  static std::pair<int32_t, int32_t> ItemPoint(const ContainerGUI& window, int32_t id) {
+    const ObjectType* type = gObjectTypeManager->GetType(gObjectDatabaseManager->GetObjectType(id));
+    const uint8_t* pixels = type != nullptr ? TilePixels(type->icon) : nullptr;
+    int32_t px = 8, py = 8;
+    for (int32_t i = 0; pixels != nullptr && i < kTilePixels; ++i) {
+      if (pixels[i] == 254) continue;
+      px = i % kTileSide;
+      py = i / kTileSide;
+      if (px >= 4 && px < 12 && py >= 4 && py < 12) break;  // well inside the icon when it can be
+    }
+    return {window.rect.left + ContainerGUI::kItemLeft + gObjectDatabaseManager->GetObjectX(id) + px,
+            window.rect.top + ContainerGUI::kItemTop + gObjectDatabaseManager->GetObjectY(id) + py};
+  }
+  static std::pair<int32_t, int32_t> WindowPoint(const ContainerGUI& window, int32_t x, int32_t y) {
+    return {window.rect.left + x, window.rect.top + y};
+  }
+  static std::pair<int32_t, int32_t> CellPoint(int32_t column, int32_t row) {
+    return {GameGUI::kViewLeft + kTileSide * column + kTileSide / 2,
+            GameGUI::kViewTop + kTileSide * row + kTileSide / 2};
+  }
+  void Press(std::pair<int32_t, int32_t> at, bool shift = false) {
+    harness.Platform().PushMouse(kMsgMouseMove, at.first, at.second);
+    harness.Platform().PushMouse(kMsgLButtonDown, at.first, at.second, kMouseLeftHeld | (shift ? kMouseShiftHeld : 0));
+  }
+  void MoveTo(std::pair<int32_t, int32_t> at) {
+    harness.Platform().PushMouse(kMsgMouseMove, at.first, at.second, kMouseLeftHeld);
+  }
+  void ReleaseAt(std::pair<int32_t, int32_t> at) {
+    harness.Platform().PushMouse(kMsgMouseMove, at.first, at.second, kMouseLeftHeld);
+    harness.Platform().PushMouse(kMsgLButtonUp, at.first, at.second);
+  }
+  // Press, a move on the way (the pick-up of a thing on the ground starts with a move), release,
+  // each in a pass of its own as a hand makes them (the passes fold the moves of one frame).
+  void Drag(std::pair<int32_t, int32_t> from, std::pair<int32_t, int32_t> to) {
+    Press(from);
+    harness.Steps(3);
+    MoveTo({(from.first + to.first) / 2, (from.second + to.second) / 2});
+    harness.Steps(3);
+    ReleaseAt(to);
+    harness.Steps(3);
+  }
+  // Waits out the pick-up interval the server named, so the next pick-up is not refused locally.
+  void WaitForPickUp() {
+    RunUntil([] { return GameGUI::Current()->nextPickUp <= gSystemTimer->total; });
+  }
+  static bool ItemOnGround(int32_t id, Place at) {
+    return gObjectDatabaseManager->IsObjectInUse(id) && gObjectDatabaseManager->GetObjectMap(id) == at.map &&
+           gObjectDatabaseManager->GetObjectX(id) == at.x && gObjectDatabaseManager->GetObjectY(id) == at.y &&
+           gObjectDatabaseManager->TestObjectFlags(id, kObjectPlaced) != 0;
+  }
+  static bool InWindow(const ContainerGUI* window, int32_t id) {
+    return window != nullptr && window->HasContainerItem(id) &&
+           gObjectDatabaseManager->TestObjectFlags(id, kObjectPlaced) != 0;
+  }
+  // How many of the text view's lines are exactly this text.
+  static int LinesSaying(std::string_view text) {
+    TextViewGump* view = GameGUI::Current()->TextView();
+    int count = 0;
+    for (int32_t back = 0; view != nullptr && back < TextViewGump::kRingLines; ++back)
+      count += view->Line(back) == text;
+    return count;
+  }
+  // One key with its typed character, taken in before the next (a pass reads the last character).
+  void TypeKey(uint32_t virtualKey, uint8_t character) {
+    PressKey(virtualKey);
+    harness.Platform().PushMessage(kMsgChar, character);
+    ReleaseKey(virtualKey);
+    harness.Steps(4);
+  }
+
   ClientHarness harness;
   std::unique_ptr<ServerProcess> server_;
   int port_ = 0;
+  std::deque<ModalAnswer> modalAnswers;
+  std::deque<char> modalTyping;
 };
 
 TEST_F(JourneyTest, CreateACharacterWalkLeaveAndComeBackToIt) {
@@ -423,6 +646,125 @@ TEST_F(JourneyTest, CreateACharacterWalkLeaveAndComeBackToIt) {
   EXPECT_EQ(Here(), walked) << "the character did not come back where it left";
   ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   CheckTicketNeverWritten();
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+}
+
+// The guild road end to end: the client's player founds a guild with the G key, names it and gives
+// it a tag through the window's prompts, recruits a second player by pointing at him in the world
+// (the scripted player accepts), talks on the guild channel (heard by the member, not by a third
+// player), hands the guild over, and the new leader's disbanding closes the window.
+TEST_F(JourneyTest, FoundAGuildRecruitTalkHandItOverAndSeeItDisbanded) {
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
+  StartClient();
+  AnswerModalBoxes();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  ASSERT_NO_FATAL_FAILURE(CreateCharacterInSlot(0));
+  ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("guild run"));
+  ScriptedPlayer tamsin, corwin;
+  ASSERT_TRUE(tamsin.Connect(port_, "journey-tamsin-1"));
+  ASSERT_TRUE(corwin.Connect(port_, "journey-corwin-1"));
+  tamsin.Create("Tamsin");
+  corwin.Create("Corwin");
+  auto poll = [&] {
+    tamsin.Poll();
+    corwin.Poll();
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    poll();
+    return tamsin.Last(kMsgWorldEntry) != nullptr && corwin.Last(kMsgWorldEntry) != nullptr;
+  })) << "the scripted players did not enter the world";
+
+  // ---- found: G asks, "Yes" founds, and the window opens under the provisional name
+  PressKey('G');
+  ReleaseKey('G');
+  ASSERT_TRUE(RunUntil([] { return MessageBoxGump::Current() != nullptr; })) << "G asked nothing";
+  EXPECT_STREQ(MessageBoxGump::Current()->Text(),
+               "You do not belong to a guild. Do you wish to found one of your own?");
+  ClickControl(MessageBoxGump::Current()->FindChild(MessageBoxGump::kYesId));
+  ASSERT_TRUE(RunUntil([] { return GuildGUI::Current() != nullptr; })) << "no guild window after founding";
+  GuildGUI* window = GuildGUI::Current();
+  EXPECT_EQ(window->Name(), std::string(kName) + "'s Guild");
+  ASSERT_EQ(window->NameLink()->hidden, 0) << "the founder may name the guild";
+
+  // ---- name and tag through the two prompts; the server's status and notices confirm them
+  AnswerPrompt("Enter the name of your Guild.", "Dawn Riders");
+  AnswerPrompt("Enter the tag name for your Guild.", "DR");
+  ClickControl(window->NameLink());
+  ASSERT_TRUE(RunUntil([] {
+    return std::string_view(GameGUI::Current()->player.guildName.data()) == "Dawn Riders" &&
+           Shown("The guild's tag is now DR.");
+  })) << "the server did not take the name and the tag";
+  EXPECT_TRUE(modalAnswers.empty());
+  EXPECT_EQ(window->Tag(), "DR");
+
+  // ---- recruit: Tamsin steps off the start, the player points at her, she accepts
+  int32_t column = 0;
+  int32_t row = 0;
+  const int32_t tamsinBody = static_cast<int32_t>(tamsin.Body());
+  for (const uint8_t direction : {3, 5, 7, 1}) {
+    WriteMove(tamsin.client.Link(), direction);
+    tamsin.Send();
+    if (RunUntil([&] { return CellOf(tamsinBody, column, row); }, 1.0)) break;
+  }
+  ASSERT_TRUE(CellOf(tamsinBody, column, row)) << "Tamsin never stood beside the player";
+  ClickControl(window->FindChild(GuildGUI::kAddId));
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->choosePlayer; })) << "Add started no cursor";
+  EXPECT_TRUE(Shown("@C4Select a player you wish to recruite into your guild..."));
+  harness.Click(GameGUI::kViewLeft + column * 16 + 8, GameGUI::kViewTop + row * 16 + 8);
+  ASSERT_TRUE(RunUntil([&] {
+    poll();
+    return tamsin.Last(kMsgGuildInvitation) != nullptr;
+  })) << "Tamsin was not invited";
+  WriteMessageBoxAnswer(tamsin.client.Link(), 1);
+  tamsin.Send();
+  GuildMemberList* members = window->Members();
+  ASSERT_TRUE(RunUntil([members] { return members->Count() == 1; })) << "Tamsin is not listed";
+  EXPECT_EQ(members->NameAt(0), "Tamsin");
+  EXPECT_EQ(members->IdAt(0), static_cast<int32_t>(tamsin.Last(kMsgWorldEntry)->values[0]));
+
+  // ---- guild chat: heard by Tamsin, not by Corwin
+  PressKey('T');
+  ReleaseKey('T');
+  ASSERT_TRUE(RunUntil([] { return ChatBoxGump::Current() != nullptr; })) << "T opened no chat box";
+  // The channel buttons lie under the guild window; Tab cycles from Normal by Whisper to Guild.
+  for (const int32_t channel : {kChannelWhisper, kChannelGuild}) {
+    TypeCharacter('\t');
+    ASSERT_TRUE(RunUntil([channel] { return gClientServices->chatChannel == channel; })) << "Tab to " << channel;
+  }
+  // One key at a time: each key sees the character typed last.
+  for (const char c : std::string_view("well met")) {
+    const size_t typed = std::strlen(ChatBoxGump::Current()->Edit()->Text());
+    TypeCharacter(c);
+    ASSERT_TRUE(RunUntil([typed] { return std::strlen(ChatBoxGump::Current()->Edit()->Text()) == typed + 1; }))
+        << "the chat line did not take '" << c << "'";
+  }
+  TypeCharacter('\r');
+  const std::string line = std::string("@88") + kName + ": @83well met";
+  ASSERT_TRUE(RunUntil([&] {
+    poll();
+    return tamsin.Heard(kChannelGuild, line);
+  })) << "the member did not hear the guild";
+  RunUntil(
+      [&] {
+        poll();
+        return false;
+      },
+      0.5);
+  EXPECT_FALSE(corwin.Heard(kChannelGuild, line)) << "guild chat reached a stranger";
+
+  // ---- hand the guild over; the new leader disbands it and the window closes
+  harness.Click(members->ScreenX() + 10, members->ScreenY() + 7);
+  ASSERT_TRUE(RunUntil([members] { return members->Selected() == 0; })) << "the member row was not selected";
+  AnswerYes("Are you sure you want to transfer ownership of the guild to @74Tamsin@18?");
+  ClickControl(window->FindChild(GuildGUI::kTransferId));
+  ASSERT_TRUE(RunUntil([] { return Shown("Tamsin now leads the guild."); })) << "the lead was not handed over";
+  WriteGuildDisband(tamsin.client.Link());
+  tamsin.Send();
+  ASSERT_TRUE(RunUntil([] {
+    return GuildGUI::Current() == nullptr && GameGUI::Current()->player.guildName[0] == '\0';
+  })) << "disbanding did not close the window";
+  EXPECT_TRUE(Shown("Dawn Riders has been disbanded."));
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
 }
 
@@ -525,6 +867,121 @@ TEST_F(JourneyTest, OptionsHelpCreditsAndAnAutomapThatOutlivesTheRun) {
   EXPECT_EQ(gSettings.keyboardScheme, 1);
   ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   CheckTicketNeverWritten();
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+}
+
+// Items as a person handles them: the backpack at its place, a bread put down beside the player
+// and picked up again, thirty of the gold taken with the amount panel, put on the ground and back
+// on the stack, a scroll taken from the traveller's chest, the chest's window left behind, the
+// dagger inspected, the bread eaten and eaten again with the reuse key, and after both programs
+// start again every item is where it was.
+TEST_F(JourneyTest, ThingsInHandBackpackChestAmountsAndInspection) {
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  ASSERT_NO_FATAL_FAILURE(CreateCharacterInSlot(0));
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current() != nullptr && Backpack() != nullptr; })) << "no backpack";
+  ASSERT_TRUE(RunUntil([] { return Backpack()->ItemCount() == 3; })) << "the starter kit did not arrive";
+  ContainerGUI* backpack = Backpack();
+  EXPECT_EQ(backpack->rect.left, 353);  // the saved place of a new settings file
+  EXPECT_EQ(backpack->rect.top, 144);
+  const int32_t gold = ItemOfType(backpack, datagen::types::kGold);
+  const int32_t bread = ItemOfType(backpack, datagen::types::kBread);
+  const int32_t dagger = ItemOfType(backpack, datagen::types::kDagger);
+  ASSERT_NE(gold * bread * dagger, 0);
+  const Place start = Here();
+  const Place beside{start.map, start.x + 1, start.y};
+
+  // A bread beside the player, and back into the backpack.
+  Drag(ItemPoint(*backpack, bread), CellPoint(11, 10));
+  ASSERT_TRUE(RunUntil([&] { return ItemOnGround(bread, beside); })) << "the bread was not put down";
+  WaitForPickUp();
+  Drag(CellPoint(11, 10), WindowPoint(*backpack, 100, 120));
+  ASSERT_TRUE(RunUntil([&] { return InWindow(backpack, bread); })) << "the bread did not come back";
+
+  // Thirty of the gold: Shift and the button held, the amount typed into the panel, then the
+  // thirty put down beside the player.
+  WaitForPickUp();
+  Press(ItemPoint(*backpack, gold), true);
+  harness.Steps(3);
+  MoveTo(WindowPoint(*backpack, 60, 60));
+  ASSERT_TRUE(RunUntil([] { return RangeGump::Current() != nullptr; })) << "the amount panel did not open";
+  EXPECT_EQ(RangeGump::Current()->maximum.Get(), 100);
+  for (int i = 0; i < 3; ++i) TypeKey(VK_BACK, 8);
+  TypeKey('3', '3');
+  TypeKey('0', '0');
+  ASSERT_TRUE(RunUntil([] { return RangeGump::Current()->amount.Get() == 30; })) << "the amount was not typed";
+  TypeKey(VK_RETURN, 13);
+  ASSERT_TRUE(RunUntil([&] { return ItemOfType(backpack, datagen::types::kGold, gold) != 0; }))
+      << "the rest of the gold did not stay in the window";
+  const int32_t rest = ItemOfType(backpack, datagen::types::kGold, gold);
+  EXPECT_TRUE(GameGUI::Current()->dragging);
+  EXPECT_EQ(GameGUI::Current()->draggedObject, gold);
+  ReleaseAt(CellPoint(11, 10));
+  ASSERT_TRUE(RunUntil([&] { return ItemOnGround(gold, beside); })) << "the thirty were not put down";
+  WaitForPickUp();
+  Drag(CellPoint(11, 10), ItemPoint(*backpack, rest));
+  ASSERT_TRUE(RunUntil([&] { return !gObjectDatabaseManager->IsObjectInUse(gold); }))
+      << "the thirty did not join the stack";
+  EXPECT_TRUE(InWindow(backpack, rest));
+
+  // The traveller's chest lies south-west of the start: its window opens with a double click.
+  DoubleClick(CellPoint(9, 11).first, CellPoint(9, 11).second);
+  ASSERT_TRUE(RunUntil([] { return OtherWindow() != nullptr && OtherWindow()->ItemCount() > 0; }))
+      << "the chest did not open";
+  ContainerGUI* chest = OtherWindow();
+  const int32_t scroll = ItemOfType(chest, datagen::types::kScroll);
+  ASSERT_NE(scroll, 0);
+  chest->MoveTo(backpack->rect.right + 8, backpack->rect.top);  // side by side
+  WaitForPickUp();
+  Drag(ItemPoint(*chest, scroll), WindowPoint(*backpack, 40, 110));
+  ASSERT_TRUE(RunUntil([&] { return InWindow(backpack, scroll); })) << "the scroll did not reach the backpack";
+  ASSERT_TRUE(RunUntil([&] { return !chest->HasContainerItem(scroll); }));
+  ASSERT_TRUE(WalkOneWay()) << "no step away from the chest";
+  ASSERT_TRUE(RunUntil([] { return OtherWindow() == nullptr; })) << "the chest's window stayed open";
+
+  // The I key asks for a target, which the dagger in the backpack answers.
+  harness.Key('I');
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->cursorActive; })) << "no target cursor";
+  const auto daggerAt = ItemPoint(*backpack, dagger);
+  harness.Click(daggerAt.first, daggerAt.second);
+  ASSERT_TRUE(RunUntil([] { return LinesSaying("@45You inspect the dagger") == 1; })) << "no inspection";
+  EXPECT_EQ(LinesSaying("@45You recognize the mark you placed on it as your own."), 1);
+
+  // The bread, used with a double click and again with the reuse key once it is ready.
+  WaitForPickUp();
+  const auto breadAt = ItemPoint(*backpack, bread);
+  DoubleClick(breadAt.first, breadAt.second);
+  ASSERT_TRUE(RunUntil([] { return LinesSaying("You eat the bread.") == 1; })) << "the bread was not eaten";
+  ASSERT_TRUE(RunUntil([] { return LinesSaying("@F1--ReUse is ready.") == 1; }, GameGUI::kReuseSeconds + 2.0));
+  harness.Key('U');
+  ASSERT_TRUE(RunUntil([] { return LinesSaying("You eat the bread.") == 2; })) << "the reuse key did nothing";
+
+  // Both programs again: every item where it was.
+  ASSERT_TRUE(RunUntil([&] { return InWindow(backpack, bread); }));
+  std::vector<std::array<int32_t, 3>> places;
+  for (int32_t i = 0; i < backpack->ItemCount(); ++i) {
+    const int32_t id = backpack->ItemObject(i);
+    places.push_back({id, gObjectDatabaseManager->GetObjectX(id), gObjectDatabaseManager->GetObjectY(id)});
+  }
+  std::sort(places.begin(), places.end());
+  ASSERT_EQ(places.size(), 4u);  // gold, bread, dagger, scroll
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start again";
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  DoubleClickSlot(0);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current() != nullptr && Backpack() != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return Backpack()->ItemCount() == static_cast<int32_t>(places.size()); }));
+  std::vector<std::array<int32_t, 3>> again;
+  for (int32_t i = 0; i < Backpack()->ItemCount(); ++i) {
+    const int32_t id = Backpack()->ItemObject(i);
+    again.push_back({id, gObjectDatabaseManager->GetObjectX(id), gObjectDatabaseManager->GetObjectY(id)});
+  }
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, places);
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
 }
 
