@@ -169,7 +169,9 @@ void GameServer::OnLogin(Session& session, const wire::Fields& fields) {
   std::string ticket = fields.Text("ticket");
   const std::string& machine = fields.Text("machine");
   if (ticket.size() > kMaxTicketLength || machine.size() > 32) {
-    Drop(session, "login fields too long");
+    // No account has such a ticket; the player is told so rather than left with a closed link.
+    WriteBare(*session.link, kMsgAccountUnknown);
+    CloseAfterSending(session, "login fields too long");
     return;
   }
   LoginLookup lookup = accounts_.Look(ticket, options_.openAccounts);

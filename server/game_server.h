@@ -55,6 +55,8 @@ public:
   const WorldData& GetWorldData() const { return data_; }
   const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  // The same ticks in the loop thread's CPU time.
+  const TickStatistics& TickCpu() const { return tickCpu_; }
   StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
@@ -63,7 +65,9 @@ private:
   // ---- connections
   void Accept(double now);
   void RefuseWithoutDescriptors(double now);
-  bool MakeRoomFor(const std::string& address);
+  // kNone: closed at once (its address has too many waiting); kFull: let in only to be told.
+  enum class Room { kMade, kNone, kFull };
+  Room MakeRoomFor(const std::string& address);
   void Receive(Session& session, double now);
   bool CheckFrame(Session& session, double now);
   void Dispatch(Session& session, double now);
@@ -153,6 +157,7 @@ private:
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
+  bool someClosing_ = false;  // a session was marked closing since the last removal
   std::unordered_map<uint32_t, Session*> bodies_;
   Guilds guilds_{db_, sessions_, [this](Session& member) { ShowTitle(member); }};
   double stepNow_ = 0;  // the virtual time of the step being run
@@ -165,6 +170,7 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  TickStatistics tickCpu_;
   StoreItemGrants storeGrants_;
   StoreModule store_;
 };

@@ -40,6 +40,7 @@ struct Mobile {
   int type = 0;
   std::string name;
   bool player = false;
+  uint32_t index = 0;  // a creature's place in the creatures' array, a player's slot
   // Creatures only: where they belong, how far they stray and their own generator state.
   int homeX = 0;
   int homeY = 0;
@@ -113,12 +114,10 @@ public:
   size_t CreatureCount() const { return creatures_.size(); }
 
 private:
-  struct Seen {
-    int x;
-    int y;
-  };
   struct Viewer {
-    IdMap<Seen> mobiles;
+    // What the viewer knows, as of the last update: the mobiles then in its view, each where it
+    // was shown (Mobile::shownX, shownY), and the items in its view.
+    IdMap<bool> mobiles;
     IdMap<bool> items;
     bool moved = true;  // the viewer itself moved (or came) since the last update
     int chunkX = -1;
@@ -144,6 +143,7 @@ private:
   static CellKey Cell(int map, int x, int y);
 
   void Place(Mobile& mobile, int map, int x, int y);
+  Cells& CellsOf(const Mobile& mobile) { return mobile.player ? viewerCells_ : creatureCells_; }
   static void Unindex(Cells& cells, const Mobile& mobile);
   void ReportChunkBlock(const Mobile& body, Viewer& viewer);
   void UpdateMobilesOf(const Mobile& body, Viewer& viewer);
@@ -172,8 +172,9 @@ private:
   IdMap<size_t> slotOf_;
   std::vector<uint32_t> leaving_;  // scratch: what a viewer's look around found gone
   std::vector<Mobile> creatures_;
-  Cells mobileCells_;  // every mobile
-  Cells viewerCells_;  // players only
+  // The cells' indexes hold places in the arrays, so that walking a cell looks nothing up.
+  Cells creatureCells_;  // creature indices
+  Cells viewerCells_;    // player slots
   // Where an item of the ground index lies: a placed object of the data or a loose item.
   const Placement* ItemPlacement(uint32_t id) const;
   std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // object ids
