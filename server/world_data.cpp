@@ -121,7 +121,7 @@ SkillManager& WorldData::MutableSkills() {
   return *skills_;
 }
 
-void WorldData::SetType(int type, std::string_view name, int family, uint32_t flags) {
+void WorldData::SetType(int type, std::string_view name, int family, uint32_t flags, int32_t alignment) {
   if (!types_) types_ = std::make_unique<ObjectTypeManager>();
   ObjectType* record = types_->MutableType(type);
   if (record == nullptr) return;
@@ -129,6 +129,7 @@ void WorldData::SetType(int type, std::string_view name, int family, uint32_t fl
   name.copy(record->name.data(), std::min(name.size(), record->name.size() - 1));
   record->fam = family;
   record->flags = flags;
+  record->n_alng = alignment;
 }
 
 int WorldData::TypeNamed(std::string_view name) const {

@@ -94,7 +94,7 @@ public:
   // The type table and the skills (null until loaded).
   const ObjectTypeManager* Types() const { return types_.get(); }
   // Sets one type of the table by hand (tests, tools); makes an empty table first when none is loaded.
-  void SetType(int type, std::string_view name, int family, uint32_t flags);
+  void SetType(int type, std::string_view name, int family, uint32_t flags, int32_t alignment = 0);
   // The first type of that name, or -1.
   int TypeNamed(std::string_view name) const;
   // The type's family and flags (0 for an unknown type).

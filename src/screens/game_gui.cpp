@@ -49,7 +49,6 @@ namespace {
 
 constexpr int32_t kTargetableAlignment = 13;
 constexpr int32_t kGameMasterAlignment = 14;
-constexpr int32_t kMonsterAlignment = 20000;
 constexpr int32_t kPlayerActionH = 2;
 constexpr int32_t kPlayerActionI = 4;
 constexpr int32_t kPageMessageLength = 200;

@@ -211,6 +211,22 @@ TEST_F(CharacterSheetRulesTest, ExperienceBringsLevelsWithPointsAndThePoolIsSpen
   EXPECT_NE(sheet.HandleCommand(session, spend), "");  // no amount at all: the client misbehaves
 }
 
+TEST_F(CharacterSheetRulesTest, OnlyFoesAreStruck) {
+  data.SetType(1200, "villager", 2, 0, 100);
+  server::Mobile villager;
+  villager.id = server::kFirstCreatureId;
+  villager.type = 1200;
+  villager.name = "villager";
+  const int before = session.link->SendLength();
+  sheet.Strike(session, villager);
+  EXPECT_EQ(session.link->SendLength(), before);  // no blow, no lines
+  EXPECT_EQ(session.strikes, 0);
+  villager.type = 1100;  // the test world's brigand
+  sheet.Strike(session, villager);
+  EXPECT_GT(session.link->SendLength(), before);
+  EXPECT_EQ(session.strikes, 1);
+}
+
 TEST(CharacterSheetSchemaTest, ADatabaseOfThePreviousVersionKeepsItsCharacters) {
   const OlderDatabase older("character sheet");
   ASSERT_EQ(older.Error(), "");

@@ -42,6 +42,8 @@ void BuildTestWorld(server::WorldData& data) {
     for (int cx = 0; cx < server::kMapChunks; ++cx) data.SetChunk(0, cx, cy, (cx + cy * 7) % 2048);
   data.MutableCreatures().push_back({{0, kCreatureX, kCreatureY, 1100}, 0, "Watchman"});
   data.MutableObjects().push_back({0, kStartX + 3, kStartY + 3, 700});
+  // The creature that stays put is a foe: it can be fought.
+  data.SetType(1100, "brigand", 2, 0, kMonsterAlignment);
   data.SetType(kTestGold, "gold coins", 1, kTypeStackable);
   data.SetType(kTestBread, "bread", 1, kTypeStackable);
   data.SetType(kTestScroll, "scroll", 1, 0);
