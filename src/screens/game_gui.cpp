@@ -20,6 +20,7 @@
 #include "render/tile_blit.h"
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
+#include "screens/control_box_gump.h"
 #include "screens/game_input.h"
 #include "screens/key_command.h"
 #include "screens/text_view_gump.h"
@@ -275,7 +276,7 @@ void GameGUI::RunActionCommand(int32_t code) {
       if (link != nullptr) WriteGuildRequest(*link);
       return;
     case kKeyCommandPets:
-      if (link != nullptr) WritePetControlRequest(*link);
+      TogglePetWindow();
       return;
     case kKeyCommandStore:
       if (link != nullptr) WriteStoreRequest(*link);
@@ -291,6 +292,16 @@ void GameGUI::RunActionCommand(int32_t code) {
       // nothing.
       return;
   }
+}
+
+// The pet window opens empty and the server fills its rows; its key closes it again.
+void GameGUI::TogglePetWindow() {
+  if (ControlBoxGump* open = ControlBoxGump::Current()) {
+    open->CloseGump();
+    return;
+  }
+  new ControlBoxGump(this);
+  if (PacketStream* link = Link()) WritePetControlRequest(*link);
 }
 
 int32_t GameGUI::OtherObjectOnPlayerTile() const {
