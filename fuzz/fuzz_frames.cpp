@@ -11,12 +11,13 @@
 #include "fuzz_support.h"
 #include "gui/components.h"
 #include "gui/gui_event_dispatcher.h"
+#include "handlers/dispatch_table.h"
 #include "net/client_services.h"
 #include "net/components.h"
 #include "net/connection_hooks.h"
-#include "handlers/dispatch_table.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
+#include "screens/control_box_gump.h"
 #include "screens/game_gui.h"
 #include "shell/components.h"
 #include "shell/secure_data_manager.h"
@@ -88,7 +89,8 @@ struct InWorld {
     camera.SetPlayerMap(0);
     camera.SetPlayerX(2048);
     camera.SetPlayerY(2048);
-    new GameGUI(kCharacter, kBody);
+    // The pet window is open, so the pet entries fill its rows.
+    new ControlBoxGump(new GameGUI(kCharacter, kBody));
   }
   ~InWorld() {
     if (GameGUI* screen = GameGUI::Current()) screen->CloseGump();
@@ -122,6 +124,16 @@ struct InWorld {
   Camera camera;
 };
 
+// The windows the messages opened (books, conversations) lay out and wrap what they were given;
+// the in-game screen stays out of it, its world view being drawn above.
+void DrawOpenedWindows() {
+  GameGUI* screen = GameGUI::Current();
+  if (screen == nullptr || gGuiEventDispatcher == nullptr) return;
+  screen->hidden = 1;
+  gGuiEventDispatcher->DrawAll();
+  screen->hidden = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -151,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (gClientServices == nullptr) break;
       // The frame the world was drawn from: what the messages built must draw without fault.
       if (gCamera != nullptr) gCamera->DrawWorldViewInto(kNoTarget, 8, 8, ClientServices::kReceiveInterval);
+      DrawOpenedWindows();
     }
   }
   gConnectionHooks = nullptr;
