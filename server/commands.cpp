@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/wire_constants.h"
+#include "net/wire_layout.h"
 #include "server/character_rules.h"
 #include "server/game_server.h"
 #include "server/log.h"
@@ -29,79 +30,9 @@ constexpr uint8_t kChannelGameMaster = 3;
 constexpr uint8_t kChannelWhisper = 4;
 constexpr uint8_t kChannelAlliance = 5;
 
-// Fields of the commands this server reads but does not act on yet: 'b' byte, 's' short, 'i'
-// int, 'd' id, 't' text.
-struct QuietCommand {
-  uint8_t type;
-  const char* fields;
-};
-constexpr std::array<QuietCommand, 38> kQuietCommands = {{
-    {kCmdTargetObject, "d"},
-    {kCmdTargetPlace, "ss"},
-    {kCmdTargetCancel, ""},
-    {kCmdChoosePlayer, "d"},
-    {kCmdSetTarget, "d"},
-    {kCmdTileMobile, "d"},
-    {kCmdUseObject, "d"},
-    {kCmdTakeOff, "b"},
-    {kCmdRaiseAttribute, "b"},
-    {kCmdSpendExperience, "bi"},
-    {kCmdBoard, "d"},
-    {kCmdDock, "d"},
-    {kCmdOpenBody, ""},
-    {kCmdAttackModeOn, ""},
-    {kCmdAttackModeOff, ""},
-    {kCmdPlayerAction, "b"},
-    {kCmdAlignmentLock, "b"},
-    {kCmdAmountAnswer, "i"},
-    {kCmdPageGameMaster, "iit"},
-    {kCmdConversationAnswer, "b"},
-    {kCmdBookClosed, ""},
-    {kCmdMakeRecipe, "s"},
-    {kCmdShopBuy, "ds"},
-    {kCmdShopSell, "ds"},
-    {kCmdShopLeave, ""},
-    {kCmdShopSellList, ""},
-    {kCmdGuildRequest, ""},
-    {kCmdGuildSetName, "t"},
-    {kCmdGuildSetTag, "t"},
-    {kCmdGuildRemoveMember, "d"},
-    {kCmdGuildTransfer, "d"},
-    {kCmdGuildDisband, ""},
-    {kCmdGuildLeave, ""},
-    {kCmdPetControlRequest, ""},
-    {kCmdPetCommand, "bb"},
-    {kCmdStoreRequest, ""},
-    {kCmdTokenTransfer, "bti"},
-}};
-
-const QuietCommand* FindQuiet(uint8_t type) {
-  for (const QuietCommand& command : kQuietCommands)
-    if (command.type == type) return &command;
-  return nullptr;
-}
-
-void SkipFields(PacketStream& link, const char* fields) {
-  for (const char* f = fields; *f != '\0' && link.IsConnected(); ++f) {
-    switch (*f) {
-      case 'b':
-        link.ReadByte();
-        break;
-      case 's':
-        link.ReadShort();
-        break;
-      case 'i':
-        link.ReadInt();
-        break;
-      case 'd':
-        link.ReadId();
-        break;
-      default:
-        link.ReadString();
-        break;
-    }
-  }
-}
+// What the command layouts ask of the server: which objects carry a quantity. Nothing in this
+// world stacks until items exist, so a trade offer names no amount.
+class CommandContext final : public wire::LayoutContext {};
 
 // Chat from one client is shown to others as one plain line: no colour codes of its own, no
 // line breaks, bounded.
@@ -128,10 +59,18 @@ constexpr uint32_t CharacterObjectId(int64_t character) {
 
 }  // namespace
 
+// Every command is read whole through the layout table before anyone acts on it, so a handler
+// sees checked fields and a command this server does not act on yet costs nothing but a trace.
 bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
-  PacketStream& link = *session.link;
-  bool inWorld = session.state == SessionState::kInWorld;
-  bool onList = session.state == SessionState::kCharacterList;
+  const wire::Layout* layout = wire::CommandLayout(type);
+  if (layout == nullptr) return false;
+  wire::Fields fields;
+  if (!wire::ReadFields(*session.link, *layout, CommandContext(), fields)) {
+    Drop(session, "malformed command " + std::string(layout->name));
+    return true;
+  }
+  const bool inWorld = session.state == SessionState::kInWorld;
+  const bool onList = session.state == SessionState::kCharacterList;
   auto expect = [&](bool allowed) {
     if (!allowed) Drop(session, "command " + std::to_string(type) + " out of order");
     return allowed;
@@ -140,42 +79,39 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
     case kCmdLogin:
       // One login per connection, and none while the first one's ticket is being checked.
       if (expect(session.state == SessionState::kAwaitingLogin && !checking_.contains(session.number)))
-        OnLogin(session);
+        OnLogin(session, fields);
       return true;
     case kCmdSelectCharacter:
-      if (expect(onList)) OnSelect(session);
+      if (expect(onList)) OnSelect(session, fields);
       return true;
     case kCmdCreateCharacter:
-      if (expect(onList)) OnCreate(session);
+      if (expect(onList)) OnCreate(session, fields);
       return true;
     case kCmdDeleteCharacter:
-      if (expect(onList)) OnDelete(session);
+      if (expect(onList)) OnDelete(session, fields);
       return true;
     case kCmdCancelCreation:
-      if (expect(onList || inWorld)) OnCommand178(session);
+      if (expect(onList || inWorld)) OnCommand178(session, fields);
       return true;
     case kCmdTypeOffsetAck:
-      if (expect(inWorld)) OnTypeOffsetAck(session);
+      if (expect(inWorld)) OnTypeOffsetAck(session, fields);
       return true;
     case kCmdDataFileDigest:
-      if (expect(onList || inWorld)) OnDataFileDigest(session);
+      if (expect(onList || inWorld)) OnDataFileDigest(session, fields);
       return true;
     default:
       break;
   }
-  if (HandleWorldCommand(session, type, now)) return true;
-  const QuietCommand* quiet = FindQuiet(type);
-  if (quiet == nullptr) return false;
-  if (expect(inWorld)) SkipFields(link, quiet->fields);
+  if (expect(inWorld)) HandleWorldCommand(session, fields, now);
   return true;
 }
 
-bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) {
-  void (GameServer::*handler)(Session&) = nullptr;
-  switch (type) {
+void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
+  switch (fields.type) {
     case kCmdMove:
-      if (session.state == SessionState::kInWorld) OnMove(session, now);
-      break;
+      OnMove(session, fields, now);
+      return;
     case kCmdChatSay:
       handler = &GameServer::OnChat;
       break;
@@ -198,19 +134,19 @@ bool GameServer::HandleWorldCommand(Session& session, uint8_t type, double now) 
       handler = &GameServer::OnDrop;
       break;
     default:
-      return false;
+      break;
   }
-  if (session.state != SessionState::kInWorld) {
-    Drop(session, "command " + std::to_string(type) + " out of order");
-  } else if (handler != nullptr) {
-    (this->*handler)(session);
+  if (handler != nullptr) {
+    (this->*handler)(session, fields);
+    return;
   }
-  return true;
+  const wire::Layout* layout = wire::CommandLayout(fields.type);
+  Log(LogLevel::kDebug, "session %d: command %s read and not acted on", session.number,
+      layout != nullptr ? std::string(layout->name).c_str() : "?");
 }
 
-void GameServer::OnLogin(Session& session) {
-  PacketStream& link = *session.link;
-  uint8_t subCode = link.ReadByte();
+void GameServer::OnLogin(Session& session, const wire::Fields& fields) {
+  const int64_t subCode = fields.Number("sub");
   if (subCode == kVersionRefusedSubCode) {
     Drop(session, "client refused our version");
     return;
@@ -219,12 +155,8 @@ void GameServer::OnLogin(Session& session) {
     Drop(session, "unknown login sub-code");
     return;
   }
-  link.ReadString();
-  std::string ticket = link.ReadString();
-  link.ReadString();
-  link.ReadString();
-  std::string machine = link.ReadString();
-  if (!link.IsConnected()) return;
+  std::string ticket = fields.Text("ticket");
+  const std::string& machine = fields.Text("machine");
   if (ticket.size() > kMaxTicketLength || machine.size() > 32) {
     Drop(session, "login fields too long");
     return;
@@ -287,14 +219,13 @@ void GameServer::SendCharacterList(Session& session) {
   WriteCharacterList(*session.link, kPickUpInterval, characters_.List(session.account->id));
 }
 
-void GameServer::OnSelect(Session& session) {
-  uint8_t slot = session.link->ReadByte();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnSelect(Session& session, const wire::Fields& fields) {
+  const int64_t slot = fields.Number("slot");
   if (slot >= kCharacterSlots) {
     Drop(session, "slot out of range");
     return;
   }
-  session.character = characters_.Load(session.account->id, slot);
+  session.character = characters_.Load(session.account->id, static_cast<int>(slot));
   if (!session.character) {
     SendCharacterList(session);
     return;
@@ -302,16 +233,17 @@ void GameServer::OnSelect(Session& session) {
   EnterWorld(session);
 }
 
-void GameServer::OnCreate(Session& session) {
+void GameServer::OnCreate(Session& session, const wire::Fields& fields) {
   PacketStream& link = *session.link;
   CharacterRecord c;
   c.account = session.account->id;
-  c.slot = link.ReadByte();
-  c.name = link.ReadString();
-  c.profession = link.ReadByte();
-  c.figure = link.ReadByte();
-  for (int& value : c.attributes) value = link.ReadByte();
-  if (!link.IsConnected()) return;
+  c.slot = static_cast<int>(fields.Number("slot"));
+  c.name = fields.Text("name");
+  c.profession = static_cast<int>(fields.Number("profession"));
+  c.figure = static_cast<int>(fields.Number("figure"));
+  static constexpr std::array<std::string_view, 4> kAttributes = {"strength", "intelligence", "dexterity",
+                                                                  "constitution"};
+  for (size_t i = 0; i < kAttributes.size(); ++i) c.attributes[i] = static_cast<int>(fields.Number(kAttributes[i]));
   if (c.slot >= kCharacterSlots || c.profession >= kProfessionCount || c.figure >= kFigureCount ||
       !AreStartingAttributes(c.attributes)) {
     Drop(session, "impossible character");
@@ -340,34 +272,33 @@ void GameServer::OnCreate(Session& session) {
   }
 }
 
-void GameServer::OnDelete(Session& session) {
-  uint8_t slot = session.link->ReadByte();
-  if (!session.link->IsConnected()) return;
-  if (slot < kCharacterSlots) characters_.Delete(session.account->id, slot);
+void GameServer::OnDelete(Session& session, const wire::Fields& fields) {
+  const int64_t slot = fields.Number("slot");
+  if (slot < kCharacterSlots) characters_.Delete(session.account->id, static_cast<int>(slot));
   SendCharacterList(session);
 }
 
 // 178 is two commands: the cancelled creation (no fields) on the character list, and the
-// acknowledged save (byte 1) in the world.
-void GameServer::OnCommand178(Session& session) {
-  if (session.state == SessionState::kCharacterList) {
+// acknowledged save (byte 1) in the world; each ends its frame, so the layout tells them apart.
+void GameServer::OnCommand178(Session& session, const wire::Fields& fields) {
+  const bool saved = !fields.values.empty();
+  if (session.state == SessionState::kCharacterList && !saved) {
     SendCharacterList(session);
     return;
   }
-  if (session.link->ReadByte() != 1 && session.link->IsConnected()) Drop(session, "bad save acknowledgement");
+  if (session.state != SessionState::kInWorld || fields.Number("saved") != 1) Drop(session, "bad save acknowledgement");
 }
 
-void GameServer::OnTypeOffsetAck(Session& session) {
-  session.link->ReadInt();
-  if (!session.link->IsConnected() || !session.pendingIncomingOffset) return;
+void GameServer::OnTypeOffsetAck(Session& session, const wire::Fields&) {
+  if (!session.pendingIncomingOffset) return;
   PacketStream& link = *session.link;
   link.SetTypeOffsets(*session.pendingIncomingOffset, link.OutgoingTypeOffset());
   session.pendingIncomingOffset.reset();
 }
 
-void GameServer::OnDataFileDigest(Session& session) {
-  std::string digest = session.link->ReadString();
-  if (!session.link->IsConnected() || data_.TilesDigest().empty() || digest == data_.TilesDigest()) return;
+void GameServer::OnDataFileDigest(Session& session, const wire::Fields& fields) {
+  const std::string& digest = fields.Text("digest");
+  if (data_.TilesDigest().empty() || digest == data_.TilesDigest()) return;
   Log(LogLevel::kWarning, "session %d: its tile file differs from ours", session.number);
   WriteFatalNotice(*session.link, "Your data files do not match this server's. Please reinstall the game data.");
   CloseAfterSending(session, "data files differ");
@@ -432,9 +363,8 @@ void GameServer::LeaveWorld(Session& session) {
   session.state = SessionState::kCharacterList;
 }
 
-void GameServer::OnMove(Session& session, double now) {
-  uint8_t direction = session.link->ReadByte();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnMove(Session& session, const wire::Fields& fields, double now) {
+  const int direction = static_cast<int>(fields.Number("direction"));
   if (direction < 1 || direction > 8) {
     Drop(session, "bad direction");
     return;
@@ -458,10 +388,9 @@ void GameServer::OnMove(Session& session, double now) {
   }
 }
 
-void GameServer::OnChat(Session& session) {
-  uint8_t channel = session.link->ReadByte();
-  std::string text = session.link->ReadString();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnChat(Session& session, const wire::Fields& fields) {
+  const int64_t channel = fields.Number("channel");
+  const std::string& text = fields.Text("text");
   if (channel > kChannelAlliance) {
     Drop(session, "bad chat channel");
     return;
@@ -544,9 +473,8 @@ bool GameServer::RunChatCommand(Session& session, const std::string& text) {
   return true;
 }
 
-void GameServer::OnMessageBoxAnswer(Session& session) {
-  uint8_t value = session.link->ReadByte();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnMessageBoxAnswer(Session& session, const wire::Fields& fields) {
+  const int64_t value = fields.Number("value");
   if (value > 1) {
     Drop(session, "bad message box answer");
     return;
@@ -580,41 +508,26 @@ std::string GameServer::NameOf(uint32_t id) const {
   return {};
 }
 
-void GameServer::OnNameRequest(Session& session) {
-  uint32_t id = session.link->ReadId();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnNameRequest(Session& session, const wire::Fields& fields) {
+  const auto id = static_cast<uint32_t>(fields.Number("object"));
   std::string name = NameOf(id);
   if (!name.empty()) WriteObjectName(*session.link, id, name);
 }
 
 // Nothing in this world can be carried yet: a pick-up is refused, which tells the client to put
 // the object back where it was.
-void GameServer::OnPickUp(Session& session) {
-  session.link->ReadByte();
-  session.link->ReadId();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnPickUp(Session& session, const wire::Fields&) {
   WriteBare(*session.link, kMsgCancelDrag);
 }
 
-// A drop names its target by mode; since no pick-up is granted, it moves nothing, but its fields
-// are read so the rest of the frame is understood.
-void GameServer::OnDrop(Session& session) {
-  PacketStream& link = *session.link;
-  const uint8_t mode = link.ReadByte();
-  if (mode > kDropFurther) {
-    Drop(session, "drop mode " + std::to_string(mode));
-    return;
-  }
-  if (mode == kDropOntoObject) link.ReadId();
-  if (mode == kDropOntoObject || mode == kDropOntoTile) {
-    link.ReadShort();
-    link.ReadShort();
-  }
+// A drop names its target by mode; since no pick-up is granted, it moves nothing.
+void GameServer::OnDrop(Session& session, const wire::Fields& fields) {
+  const int64_t mode = fields.Number("mode");
+  if (mode > kDropFurther) Drop(session, "drop mode " + std::to_string(mode));
 }
 
-void GameServer::OnLookAtPlayer(Session& session) {
-  uint32_t id = session.link->ReadId();
-  if (!session.link->IsConnected()) return;
+void GameServer::OnLookAtPlayer(Session& session, const wire::Fields& fields) {
+  const auto id = static_cast<uint32_t>(fields.Number("player"));
   Session* other = SessionOfBody(id);
   if (other == nullptr) other = SessionOfBody(id + 1);  // the character's id names the same player
   if (other == nullptr || !other->character) return;
@@ -627,11 +540,11 @@ void GameServer::OnLookAtPlayer(Session& session) {
 
 // The reveal goes row by row: the first row unasked, every further one when the client asks for
 // it, and only the row that follows the last one sent.
-void GameServer::OnRevealRowRequest(Session& session) {
-  int map = static_cast<int16_t>(session.link->ReadShort());
-  int row = static_cast<int16_t>(session.link->ReadShort());
-  if (!session.link->IsConnected()) return;
-  if (session.lastRevealRow >= 0 && map == 0 && row == session.lastRevealRow + 1) SendRevealRow(session, row);
+void GameServer::OnRevealRowRequest(Session& session, const wire::Fields& fields) {
+  const int64_t map = fields.Number("map");
+  const int64_t row = fields.Number("row");
+  if (session.lastRevealRow >= 0 && map == 0 && row == session.lastRevealRow + 1)
+    SendRevealRow(session, static_cast<int>(row));
 }
 
 void GameServer::SendRevealRow(Session& session, int row) {

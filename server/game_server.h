@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "net/wire_layout.h"
 #include "server/account_store.h"
 #include "server/character_store.h"
 #include "server/database.h"
@@ -63,30 +64,30 @@ private:
 
   // ---- commands
   bool HandleCommand(Session& session, uint8_t type, double now);
-  bool HandleWorldCommand(Session& session, uint8_t type, double now);
-  void OnLogin(Session& session);
+  void HandleWorldCommand(Session& session, const wire::Fields& fields, double now);
+  void OnLogin(Session& session, const wire::Fields& fields);
   void FinishLogin(Session& session, const LoginResult& result);
   void TakeLoginChecks();
   Session* FindSession(int number);
-  void OnSelect(Session& session);
-  void OnCreate(Session& session);
-  void OnDelete(Session& session);
-  void OnCommand178(Session& session);
-  void OnTypeOffsetAck(Session& session);
-  void OnDataFileDigest(Session& session);
-  void OnMove(Session& session, double now);
-  void OnChat(Session& session);
+  void OnSelect(Session& session, const wire::Fields& fields);
+  void OnCreate(Session& session, const wire::Fields& fields);
+  void OnDelete(Session& session, const wire::Fields& fields);
+  void OnCommand178(Session& session, const wire::Fields& fields);
+  void OnTypeOffsetAck(Session& session, const wire::Fields& fields);
+  void OnDataFileDigest(Session& session, const wire::Fields& fields);
+  void OnMove(Session& session, const wire::Fields& fields, double now);
+  void OnChat(Session& session, const wire::Fields& fields);
   bool RunChatCommand(Session& session, const std::string& text);
   void RelayChat(Session& session, uint8_t channel, std::string_view text, const std::vector<uint32_t>& hearers);
   void RelayToGuild(Session& session, std::string_view text);
   void Whisper(Session& session, std::string_view text);
-  void OnMessageBoxAnswer(Session& session);
+  void OnMessageBoxAnswer(Session& session, const wire::Fields& fields);
   bool StrikeCreature(Session& session, const Mobile& body, int direction);
-  void OnNameRequest(Session& session);
-  void OnLookAtPlayer(Session& session);
-  void OnPickUp(Session& session);
-  void OnDrop(Session& session);
-  void OnRevealRowRequest(Session& session);
+  void OnNameRequest(Session& session, const wire::Fields& fields);
+  void OnLookAtPlayer(Session& session, const wire::Fields& fields);
+  void OnPickUp(Session& session, const wire::Fields& fields);
+  void OnDrop(Session& session, const wire::Fields& fields);
+  void OnRevealRowRequest(Session& session, const wire::Fields& fields);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
   void EnterWorld(Session& session);

@@ -31,6 +31,10 @@ void RegisterHandler(uint8_t type, MessageHandler handler) {
   gHandlers[type] = handler;
 }
 
+bool HasHandler(uint8_t type) {
+  return gHandlers[type] != nullptr;
+}
+
 DispatchStep DispatchMessage(uint8_t type, PacketStream& link) {
   const MessageHandler handler = gHandlers[type];
   if (handler != nullptr) return handler(link);

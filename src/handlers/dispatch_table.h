@@ -16,5 +16,7 @@ using MessageHandler = DispatchStep (*)(PacketStream& link);
 void InstallDispatchTable();
 // For the families' Register functions: the handler of one logical type (replaces an earlier one).
 void RegisterHandler(uint8_t type, MessageHandler handler);
+// True when the type has a handler (its family is built).
+bool HasHandler(uint8_t type);
 // Runs the handler of type; without one: a trace line, the link failed, kEnd.
 DispatchStep DispatchMessage(uint8_t type, PacketStream& link);

@@ -182,6 +182,7 @@ enum ClientCommand : uint8_t {
   kCmdShopBuy = 24,
   kCmdShopSell = 26,
   kCmdShopLeave = 25,
+  kCmdShopBuyList = 27,
   kCmdShopSellList = 28,
   // guild, pets and store
   kCmdGuildRequest = 50,

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "files/settings.h"
-#include "login_fixture_test.h"
 #include "handlers/dispatch_table.h"
+#include "login_fixture_test.h"
 #include "net/wire_constants.h"
+#include "net/wire_layout.h"
 #include "screens/game_gui.h"
 #include "support/link_test_support.h"
+#include "support/wire_samples.h"
 #include "world/components.h"
 #include "world/name_cache.h"
 #include "world/projectile_manager.h"
@@ -199,3 +201,87 @@ TEST_F(WorldMessagesTest, TheServersMusicTrackIsKeptWithMusicOff) {
 }
 
 }  // namespace
+
+// ---- every handler against the wire layout table
+
+namespace {
+
+// What the client knows that a layout's conditions ask: its type table and its objects.
+class ClientKnowledge final : public wire::LayoutContext {
+public:
+  ClientKnowledge(const ObjectTypeManager& types, ObjectDatabaseManager& objects, int32_t character)
+      : types_(types), objects_(objects), character_(character) {}
+  bool IsStackableType(int64_t type) const override {
+    const ObjectType* found =
+        type >= 0 && type < ObjectTypeManager::kTypeCount ? types_.GetType(static_cast<int32_t>(type)) : nullptr;
+    return found != nullptr && (found->flags & 0x08u) != 0;
+  }
+  bool IsStackableObject(int64_t id) const override {
+    return objects_.FindObject(static_cast<int32_t>(id)) != nullptr &&
+           IsStackableType(objects_.GetObjectType(static_cast<int32_t>(id)));
+  }
+  int TypeFamily(int64_t type) const override {
+    const ObjectType* found =
+        type >= 0 && type < ObjectTypeManager::kTypeCount ? types_.GetType(static_cast<int32_t>(type)) : nullptr;
+    return found != nullptr ? found->fam : -1;
+  }
+  bool IsOwnCharacter(int64_t id) const override { return id == character_; }
+
+private:
+  const ObjectTypeManager& types_;
+  ObjectDatabaseManager& objects_;
+  int32_t character_;
+};
+
+// Messages whose handler ends the dispatch, leaves the server, runs a modal box or starts another
+// screen: their layouts are checked by the login and chat tests, where those paths are driven.
+bool LeavesTheDispatch(uint8_t type) {
+  switch (type) {
+    case kMsgHandshake:
+    case kMsgAccountUnknown:
+    case kMsgPasswordInvalid:
+    case kMsgNameTaken:
+    case kMsgCharacterNameInvalid:
+    case kMsgAlreadyLoggedIn:
+    case kMsgFatalNotice:
+    case kMsgServerNotice:
+    case kMsgWorldEntry:
+    case kMsgCharacterList:
+    case kMsgTypeOffsetChange:
+    case kMsgGuildInvitation:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Each message, in every sample variant the table gives, stands between two times of day in one
+// frame: the second is read right only when the handler read exactly the message's own bytes.
+TEST_F(WorldMessagesTest, EveryHandlerReadsExactlyItsTableLayout) {
+  EnterWorld();
+  constexpr int32_t kStackObject = 40;
+  PlaceItem(kStackObject, kStackType, 3, 3);
+  const ClientKnowledge knowledge(types, objects, kCharacter);
+  SampleHints hints;
+  hints.types = {kStackType, kItemType, kContainerType, 3000};
+  hints.objects = {kStackObject, 0x54321};
+  hints.characters = {kCharacter, 30};
+  int checked = 0;
+  for (const wire::Layout* layout : wire::MessageLayouts()) {
+    if (!HasHandler(layout->type) || LeavesTheDispatch(layout->type)) continue;
+    for (int variant = 0; variant < SampleVariants(*layout, hints); ++variant) {
+      Out().WriteType(kMsgTimeOfDay);
+      Out().WriteByte(kSentinelHour + 1);
+      const std::vector<wire::Arg> values = SampleValues(*layout, variant, hints, knowledge);
+      ASSERT_TRUE(wire::Write(Out(), *layout, values, knowledge)) << layout->name;
+      WriteSentinel();
+      Deliver();
+      ASSERT_TRUE(services->Link().IsConnected()) << layout->name << " variant " << variant;
+      EXPECT_EQ(camera.Hour(), kSentinelHour) << layout->name << " variant " << variant;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 60);
+}

@@ -6,84 +6,15 @@
 
 #include "net/commands.h"
 #include "net/wire_constants.h"
+#include "net/wire_layout.h"
+#include "support/peer_command.h"
 
 namespace server_test {
 namespace {
 
-// 'b' byte, 's' signed short, 'i' int, 'd' id, 'f' double, 't' text.
-const std::map<uint8_t, std::string>& Layouts() {
-  static const std::map<uint8_t, std::string> layouts = {
-      {kMsgHandshake, "ti"},
-      {kMsgAccountUnknown, ""},
-      {kMsgPasswordInvalid, ""},
-      {kMsgNameTaken, ""},
-      {kMsgCharacterNameInvalid, "t"},
-      {kMsgAlreadyLoggedIn, ""},
-      {kMsgFatalNotice, "t"},
-      {kMsgWorldEntry, "ddbbss"},
-      {kMsgTypeOffsetChange, "b"},
-      {kMsgServerInfo, "ti"},
-      {kMsgPickUpInterval, "f"},
-      {kMsgCharacterName, "t"},
-      {kMsgDataFileCheck, ""},
-      {kMsgMusic, "s"},
-      {kMsgChunkBlock, "sssssssss"},
-      {kMsgObjectName, "dt"},
-      {kMsgMapChange, "s"},
-      {kMsgObjectMoved, "ds"},
-      {kMsgObjectAlignment, "db"},
-      {kMsgPlayerPosition, "ss"},
-      {kMsgItemOnGround, "dss"},
-      {kMsgObjectRemoved, "d"},
-      {kMsgTimeOfDay, "b"},
-      {kMsgSkillState, "bbbi"},
-      {kMsgChatLine, "bt"},
-      {kMsgCombatText, "ds"},
-      {kMsgServerQuestion, "t"},
-      {kMsgServerMessage, "t"},
-      {kMsgOverBurdened, ""},
-      {kMsgRevealRow, std::string(258, 's')},
-      {kMsgRevealDone, "s"},
-      {kMsgCharacterList,
-       "bf"
-       "tbts"
-       "tbts"
-       "tbts"
-       "tbts"},
-      // every group: health, weight, level, attributes, armour, seven empty slots, alignment, guild
-      {kMsgPlayerStatus,
-       "ssssbii"
-       "bbbbbbbbbb"
-       "s"
-       "ddddddd"
-       "bt"},
-  };
-  return layouts;
-}
-
-void ReadFields(PacketStream& link, const std::string& fields, ServerMessage& message) {
-  for (char field : fields) {
-    switch (field) {
-      case 'b':
-        message.values.push_back(link.ReadByte());
-        break;
-      case 's':
-        message.values.push_back(static_cast<int16_t>(link.ReadShort()));
-        break;
-      case 'i':
-        message.values.push_back(static_cast<int32_t>(link.ReadInt()));
-        break;
-      case 'd':
-        message.values.push_back(link.ReadId());
-        break;
-      case 'f':
-        message.values.push_back(static_cast<int64_t>(link.ReadDouble() * 1000));
-        break;
-      default:
-        message.texts.push_back(link.ReadString());
-        break;
-    }
-  }
+// The test player is never described by its own character's id, so no mobile is "self".
+const wire::LayoutContext& HarnessContext() {
+  return wire::NoContext();
 }
 
 }  // namespace
@@ -93,21 +24,16 @@ std::vector<ServerMessage> ReadServerMessages(PacketStream& link) {
   while (link.IsConnected() && link.HasData(0)) {
     ServerMessage message;
     message.type = link.ReadType();
-    if (message.type == kMsgServerNotice) {
-      ReadFields(link, "b", message);
-      if (message.values[0] == 0) ReadFields(link, "t", message);
-    } else if (message.type == kMsgMobileInView) {
-      ReadFields(link, "dss", message);
-      if ((message.values[2] & 0x4000) != 0) ReadFields(link, "ti", message);
-    } else if (auto layout = Layouts().find(message.type); layout != Layouts().end()) {
-      ReadFields(link, layout->second, message);
-      // The client reads everything after a type offset change with the new offset.
-      if (message.type == kMsgTypeOffsetChange)
-        link.SetTypeOffsets(static_cast<uint32_t>(message.values[0]), link.OutgoingTypeOffset());
-    } else {
+    const wire::Layout* layout = wire::MessageLayout(message.type);
+    wire::Fields fields;
+    if (layout == nullptr || !wire::ReadFields(link, *layout, HarnessContext(), fields)) {
       messages.push_back(message);
       break;
     }
+    AppendFields(fields, message.values, message.texts);
+    // The client reads everything after a type offset change with the new offset.
+    if (message.type == kMsgTypeOffsetChange)
+      link.SetTypeOffsets(static_cast<uint32_t>(message.values[0]), link.OutgoingTypeOffset());
     messages.push_back(message);
   }
   return messages;

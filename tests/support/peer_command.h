@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "net/wire_layout.h"
+
 class PacketStream;
 
 struct PeerCommand {
@@ -15,8 +17,11 @@ struct PeerCommand {
   bool operator==(const PeerCommand&) const = default;
 };
 
+// Numbers (doubles as thousandths) to values and texts to texts, in order.
+void AppendFields(const wire::Fields& fields, std::vector<int64_t>& values, std::vector<std::string>& texts);
+
 // Reads every command of the head frame of link with its read primitives (the link's incoming
-// offset applies). A command's layout follows its type and leading fields; where the layout
-// depends on what the server knows (the amount of a trade offer), the rest of the frame decides.
-// An unknown type ends the decoding with a command of that type and no fields.
+// offset applies) through the layout table; where the layout depends on what the server knows (the
+// amount of a trade offer), the rest of the frame decides. An unknown type or a malformed command
+// ends the decoding with a command of that type and no fields.
 std::vector<PeerCommand> DecodeCommands(PacketStream& link);
