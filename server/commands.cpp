@@ -133,6 +133,21 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
     case kCmdDrop:
       handler = &GameServer::OnDrop;
       break;
+    case kCmdUseObject:
+      handler = &GameServer::OnUseObject;
+      break;
+    case kCmdConversationAnswer:
+      handler = &GameServer::OnConversationAnswer;
+      break;
+    case kCmdBookClosed:
+      handler = &GameServer::OnBookClosed;
+      break;
+    case kCmdPetControlRequest:
+      handler = &GameServer::OnPetControlRequest;
+      break;
+    case kCmdPetCommand:
+      handler = &GameServer::OnPetCommand;
+      break;
     default:
       break;
   }
@@ -321,6 +336,7 @@ void GameServer::EnterWorld(Session& session) {
   WritePickUpInterval(link, kPickUpInterval);
   WriteWorldEntry(link, session.characterId, session.bodyId, false, c.map, c.x, c.y);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
+  followers_.Arrive(session.bodyId, c.id);
   SendEntryState(session);
   Log(LogLevel::kInfo, "session %d: %s entered the world at %d (%d, %d)", session.number, c.name.c_str(), c.map, c.x,
       c.y);
@@ -358,6 +374,7 @@ void GameServer::LeaveWorld(Session& session) {
     const CharacterRecord* one = &*session.character;
     characters_.Save({&one, 1});
   }
+  LeaveTownsfolk(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);
   session.state = SessionState::kCharacterList;

@@ -3,15 +3,18 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <span>
+#include <string>
 #include <utility>
 
+#include "server/followers.h"
 #include "server/log.h"
 
 namespace server {
 namespace {
 
 // Each step brings the schema from version i to i + 1; a new version appends its statements.
-constexpr std::array<std::string_view, 6> kSchemaV1 = {
+constexpr std::array<std::string_view, 5> kSchemaV1 = {
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value BLOB NOT NULL)",
     // name: the closed account's name, or "~" and the keyed digest of an open account's ticket.
     // secret: the salted slow hash of a closed account's ticket; empty for open accounts.
@@ -26,8 +29,20 @@ constexpr std::array<std::string_view, 6> kSchemaV1 = {
     "NOT NULL, level INTEGER NOT NULL, value INTEGER NOT NULL, experience INTEGER NOT NULL, PRIMARY KEY "
     "(character, skill))",
     "CREATE INDEX characters_by_account ON characters (account)",
-    "PRAGMA user_version = 1",
 };
+
+// The schema steps in order: step i brings version i to i + 1. A feature adds its tables as one
+// step, its statements kept in its own module.
+std::span<const std::string_view> SchemaStep(int from) {
+  switch (from) {
+    case 0:
+      return kSchemaV1;
+    case 1:
+      return FollowersSchemaStep();
+    default:
+      return {};
+  }
+}
 
 }  // namespace
 
@@ -128,12 +143,20 @@ std::string Database::Open(const std::string& path) {
   return {};
 }
 
+// Every step from the database's version to this server's runs in one transaction, so a failed
+// migration leaves the file as it was, characters and all.
 bool Database::Migrate(int from) {
-  if (from != 0) return false;
+  if (from < 0) return false;
   Transaction transaction(*this);
-  for (std::string_view sql : kSchemaV1)
-    if (!Execute(sql)) return false;
-  Log(LogLevel::kInfo, "database: schema created at version %d", kSchemaVersion);
+  for (int version = from; version < kSchemaVersion; ++version) {
+    const std::span<const std::string_view> step = SchemaStep(version);
+    if (step.empty()) return false;
+    for (std::string_view sql : step)
+      if (!Execute(sql)) return false;
+    // The version is this server's own number, never outside input.
+    if (!Execute("PRAGMA user_version = " + std::to_string(version + 1))) return false;
+  }
+  Log(LogLevel::kInfo, "database: schema brought from version %d to %d", from, kSchemaVersion);
   return transaction.Commit();
 }
 

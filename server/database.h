@@ -40,7 +40,7 @@ private:
 
 class Database {
 public:
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   Database() = default;
   ~Database();

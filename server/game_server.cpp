@@ -270,6 +270,10 @@ void GameServer::Tick(double now) {
   auto started = std::chrono::steady_clock::now();
   ++tickCount_;
   world_.StepCreatures(tickCount_);
+  followers_.Step(tickCount_, [this](uint32_t owner) {
+    Session* session = SessionOfBody(owner);
+    return session != nullptr ? session->link.get() : nullptr;
+  });
   world_.UpdateViews();
   Housekeeping(now);
   for (const auto& session : sessions_) CheckIdle(*session, now);

@@ -10,8 +10,11 @@
 
 #include "net/wire_layout.h"
 #include "server/account_store.h"
+#include "server/books.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/dialogue.h"
+#include "server/followers.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
 #include "server/session.h"
@@ -94,6 +97,13 @@ private:
   void SendEntryState(Session& session);
   void LeaveWorld(Session& session);
   std::string NameOf(uint32_t id) const;
+  // ---- townsfolk, books and pets (townsfolk.cpp)
+  void OnUseObject(Session& session, const wire::Fields& fields);
+  void OnConversationAnswer(Session& session, const wire::Fields& fields);
+  void OnBookClosed(Session& session, const wire::Fields& fields);
+  void OnPetControlRequest(Session& session, const wire::Fields& fields);
+  void OnPetCommand(Session& session, const wire::Fields& fields);
+  void LeaveTownsfolk(Session& session);
 
   // ---- world ticks and housekeeping
   void Tick(double now);
@@ -133,6 +143,9 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  Dialogue dialogue_;
+  Library library_{data_};
+  Followers followers_{db_, world_, data_};
 };
 
 }  // namespace server

@@ -107,6 +107,27 @@ void World::RemovePlayer(uint32_t body) {
   viewers_.erase(body);
 }
 
+const Mobile& World::AddCompanion(uint32_t id, const std::string& name, int type, int map, int x, int y) {
+  Mobile& companion = companions_[id];
+  companion.id = id;
+  companion.name = name;
+  companion.type = type;
+  Place(companion, map, x, y);
+  return companion;
+}
+
+void World::PlaceCompanion(uint32_t id, int map, int x, int y) {
+  auto found = companions_.find(id);
+  if (found != companions_.end() && WorldData::OnMap(map, x, y)) Place(found->second, map, x, y);
+}
+
+void World::RemoveCompanion(uint32_t id) {
+  auto found = companions_.find(id);
+  if (found == companions_.end()) return;
+  Unindex(found->second);
+  companions_.erase(found);
+}
+
 bool World::MovePlayer(uint32_t body, int direction) {
   auto found = players_.find(body);
   int dx = 0, dy = 0;
@@ -224,7 +245,9 @@ const Mobile* World::CreatureAt(int map, int x, int y) const {
   if (cell == mobileCells_.end()) return nullptr;
   for (uint32_t id : cell->second) {
     const Mobile* mobile = Find(id);
-    if (mobile != nullptr && !mobile->player && mobile->map == map && mobile->x == x && mobile->y == y) return mobile;
+    if (mobile != nullptr && !mobile->player && id < kFirstCompanionId && mobile->map == map && mobile->x == x &&
+        mobile->y == y)
+      return mobile;
   }
   return nullptr;
 }
@@ -245,6 +268,10 @@ const Mobile* World::Find(uint32_t id) const {
 }
 
 Mobile* World::FindMutable(uint32_t id) {
+  if (id >= kFirstCompanionId) {
+    auto found = companions_.find(id);
+    return found != companions_.end() ? &found->second : nullptr;
+  }
   if (id >= kFirstCreatureId) {
     size_t index = id - kFirstCreatureId;
     return index < creatures_.size() ? &creatures_[index] : nullptr;

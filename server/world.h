@@ -21,6 +21,8 @@ constexpr int kViewSide = 2 * kViewRadius + 1;
 constexpr uint32_t kFirstPlayerId = 0x100000;
 constexpr uint32_t kFirstObjectId = 0x600000;
 constexpr uint32_t kFirstCreatureId = 0x700000;
+// Players' companions (pets), numbered as they come into the world.
+constexpr uint32_t kFirstCompanionId = 0x780000;
 
 struct Mobile {
   uint32_t id = 0;
@@ -72,13 +74,18 @@ public:
   // One step; false (nothing changes) when the target tile is blocked or off the map. Stepping on
   // a portal takes the player to its other end.
   bool MovePlayer(uint32_t body, int direction);
+  // A player's companion: a mobile everyone sees, walked by whoever keeps it (no creature turns,
+  // no blows). Placing one already there moves it, to another map too.
+  const Mobile& AddCompanion(uint32_t id, const std::string& name, int type, int map, int x, int y);
+  void PlaceCompanion(uint32_t id, int map, int x, int y);
+  void RemoveCompanion(uint32_t id);
   // Every creature takes its turn once in a while; tick numbers make the walk deterministic.
   void StepCreatures(uint64_t tick);
   // Reports every entering, moving and leaving since the last call to every player.
   void UpdateViews();
 
   const Mobile* Find(uint32_t id) const;
-  // The creature standing on (map, x, y), or null.
+  // The creature standing on (map, x, y), or null; companions are not creatures.
   const Mobile* CreatureAt(int map, int x, int y) const;
   // The player's body whose character bears name (letter case ignored), or 0.
   uint32_t PlayerNamed(const std::string& name) const;
@@ -117,6 +124,7 @@ private:
   std::map<uint32_t, Mobile> players_;
   std::map<uint32_t, Viewer> viewers_;
   std::vector<Mobile> creatures_;
+  std::map<uint32_t, Mobile> companions_;
   std::unordered_map<CellKey, std::vector<uint32_t>> mobileCells_;
   std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // index into data_.Objects()
 };

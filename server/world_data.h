@@ -5,8 +5,10 @@
 // client's own loaders, or filled by hand for tests.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ChunkDatabase;
@@ -34,6 +36,14 @@ struct CreatureHome {
   Placement place;
   int wander = 0;  // tiles it may stray from home
   std::string name;
+};
+
+// A book lying in the world: its placement (an index into Objects()), title and pages as the
+// data set's book and page directives give them.
+struct BookText {
+  size_t object = 0;
+  std::string title;
+  std::vector<std::string> pages;
 };
 
 struct Portal {
@@ -72,12 +82,19 @@ public:
   std::vector<CreatureHome>& MutableCreatures() { return creatures_; }
   void AddPortal(const Portal& portal) { portals_.push_back(portal); }
   const Portal* PortalAt(int map, int x, int y) const;
+  const std::vector<BookText>& Books() const { return books_; }
+  // A book placed at (map, x, y) with its pages (hand-made worlds).
+  void AddBook(const Placement& place, const std::string& title, const std::vector<std::string>& pages);
 
   // The type table and the skills (null until loaded).
   const ObjectTypeManager* Types() const { return types_.get(); }
   const SkillManager* Skills() const { return skills_.get(); }
   // The name of a type ("" for none).
   std::string TypeName(int type) const;
+  // The first type of that name, or 0.
+  int TypeNamed(std::string_view name) const;
+  // Names a type without a type table (hand-made worlds); a loaded table's names stand first.
+  void SetTypeName(int type, const std::string& name) { typeNames_[type] = name; }
   // The digest of the tile file, which clients must hold too.
   const std::string& TilesDigest() const { return tilesDigest_; }
 
@@ -95,6 +112,8 @@ private:
   std::vector<Placement> objects_;
   std::vector<CreatureHome> creatures_;
   std::vector<Portal> portals_;
+  std::vector<BookText> books_;
+  std::map<int, std::string> typeNames_;
   std::unique_ptr<ObjectTypeManager> types_;
   std::unique_ptr<SkillManager> skills_;
   std::string tilesDigest_;
