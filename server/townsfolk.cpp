@@ -33,6 +33,7 @@ int Distance(const Mobile& a, int map, int x, int y) {
 void GameServer::OnUseObject(Session& session, const wire::Fields& fields) {
   const auto id = static_cast<uint32_t>(fields.Number("object"));
   const Mobile* body = world_.Find(session.bodyId);
+  Log(LogLevel::kDebug, "session %d: uses object %06x", session.number, id);
   if (body == nullptr) return;
   const Mobile* other = world_.Find(id);
   if (other != nullptr && !other->player && id < kFirstCompanionId) {

@@ -1,5 +1,7 @@
 #include "screens/control_box_gump.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "files/shape_frame.h"
@@ -34,6 +36,13 @@ int32_t LinkWidth(const char* text) {
   return TextWidth(WindowFont(0), text);
 }
 
+constexpr std::array<const char*, 5> kModeLinks = {"Heel", "Command", "Protect", "Obliterate", "Release"};
+// The first link's place and the gap before each further one.
+constexpr int32_t kFirstModeLeft = 20;
+constexpr std::array<int32_t, 4> kModeGaps = {16, 16, 16, 10};
+constexpr int32_t kInnerMargin = 8;
+constexpr int32_t kNarrowestGap = 4;
+
 }  // namespace
 
 ControlBoxGump::ControlBoxGump(BaseGump* parentGump)
@@ -47,19 +56,40 @@ ControlBoxGump::ControlBoxGump(BaseGump* parentGump)
   MoveTo(kLeft, kTop);
   CreateShapeButton(265, kButtonTop, this, kOkId, "ok2_up", "ok2_down");
   CreateShapeButton(13, kButtonTop, this, kCancelId, "cancel2_up", "cancel2_down");
-  // Each mode link stands a little after the one before it.
-  const int32_t command = LinkWidth("Heel") + 36;
-  const int32_t protect = command + LinkWidth("Command") + 16;
-  const int32_t obliterate = protect + LinkWidth("Protect") + 16;
-  const int32_t release = obliterate + LinkWidth("Obliterate") + 10;
-  CreateHyperLink(20, kModeTop, this, kFirstModeId, "Heel", kModeColour, kLinkHighlight);
-  CreateHyperLink(command, kModeTop, this, kFirstModeId + 1, "Command", kModeColour, kLinkHighlight);
-  CreateHyperLink(protect, kModeTop, this, kFirstModeId + 2, "Protect", kModeColour, kLinkHighlight);
-  CreateHyperLink(obliterate, kModeTop, this, kFirstModeId + 3, "Obliterate", kModeColour, kLinkHighlight);
-  CreateHyperLink(release, kModeTop, this, kFirstModeId + 4, "Release", kModeColour, kLinkHighlight);
+  AddModeLinks();
   CreateHyperLink(19, kSelectionTop, this, kSelectAllId, "Select All", kSelectionColour, kLinkHighlight);
   CreateHyperLink(110, kSelectionTop, this, kClearId, "Clear Selections", kSelectionColour, kLinkHighlight);
   CreateHyperLink(244, kSelectionTop, this, kResetId, "Reset", kSelectionColour, kLinkHighlight);
+}
+
+// Each mode link stands a little after the one before it. A window font wider than the window's
+// art was drawn for would push "Release" past the right edge, where it could not be clicked: then
+// the first link moves left and the gaps narrow, as much as it takes and no more.
+void ControlBoxGump::AddModeLinks() {
+  std::array<int32_t, kModeLinks.size()> widths{};
+  int32_t needed = kFirstModeLeft;
+  for (size_t i = 0; i < kModeLinks.size(); ++i) {
+    widths[i] = LinkWidth(kModeLinks[i]);
+    needed += widths[i] + (i < kModeGaps.size() ? kModeGaps[i] : 0);
+  }
+  int32_t overflow = needed - (Width() - kInnerMargin);
+  int32_t left = kFirstModeLeft;
+  const int32_t moved = std::clamp(overflow, 0, kFirstModeLeft - kInnerMargin);
+  left -= moved;
+  overflow -= moved;
+  std::array<int32_t, kModeGaps.size()> gaps = kModeGaps;
+  for (size_t i = 0; overflow > 0 && i < gaps.size(); ++i) {
+    const auto share = static_cast<int32_t>((overflow + static_cast<int32_t>(gaps.size() - i) - 1) /
+                                            static_cast<int32_t>(gaps.size() - i));
+    const int32_t taken = std::min(share, gaps[i] - kNarrowestGap);
+    gaps[i] -= taken;
+    overflow -= taken;
+  }
+  for (size_t i = 0; i < kModeLinks.size(); ++i) {
+    CreateHyperLink(left, kModeTop, this, kFirstModeId + static_cast<int32_t>(i), kModeLinks[i], kModeColour,
+                    kLinkHighlight);
+    if (i < gaps.size()) left += widths[i] + gaps[i];
+  }
 }
 
 ControlBoxGump::~ControlBoxGump() {

@@ -46,6 +46,7 @@ public:
   ControlListItemGump* Row(int32_t slot) const;
 
 private:
+  void AddModeLinks();
   void ChooseMode(int32_t mode);
 
   int32_t shape = -1;

@@ -68,6 +68,24 @@ TEST_F(PetControlTest, ItsKeyOpensTheWindowAsksTheServerAndClosesItAgain) {
   EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(PetControlTest, TheModeLinksStandInOrderInsideTheWindowMovedOnlyAsFarAsTheFontNeeds) {
+  PressPetKey();
+  ControlBoxGump* window = ControlBoxGump::Current();
+  // This font's links need 288 pixels from the spec'd left of 20; the window has 287 inside its
+  // margin, so the first link moves one pixel left and the gaps stay.
+  const int32_t expected[] = {19, 59, 117, 175, 245};
+  int32_t previousRight = 0;
+  for (int32_t i = 0; i < 5; ++i) {
+    const BaseGump* link = window->FindChild(ControlBoxGump::kFirstModeId + i);
+    ASSERT_NE(link, nullptr) << i;
+    EXPECT_EQ(link->rect.left, expected[i]) << i;
+    EXPECT_EQ(link->rect.top, 280);
+    EXPECT_GE(link->rect.left, previousRight + 4) << i;
+    EXPECT_LE(link->rect.right, window->Width() - 7) << i;
+    previousRight = link->rect.right;
+  }
+}
+
 TEST_F(PetControlTest, RowsComeOnlyForKnownPetsInTheTenSlotsAndAnEntryAgainReusesItsRow) {
   PressPetKey();
   ControlBoxGump* window = ControlBoxGump::Current();
