@@ -1,22 +1,17 @@
 #include "screens/book_gump.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "files/shape_frame.h"
 #include "gui/gui_host.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
 #include "render/components.h"
 #include "render/shape_manager.h"
+#include "screens/window_art.h"
 
 BookGump* BookGump::current = nullptr;
 
 namespace {
 
-constexpr int32_t kFrameWidth = 640;
-constexpr int32_t kFrameHeight = 480;
 // Without the book's image the window keeps the size the art has.
 constexpr int32_t kFallbackWidth = 480;
 constexpr int32_t kFallbackHeight = 330;
@@ -27,13 +22,6 @@ constexpr int32_t kTitleLeft = 10;
 constexpr int32_t kTitleTop = 16;
 constexpr int32_t kPagesPerTurn = 2;
 
-template <size_t N>
-void CopyBounded(std::array<char, N>& into, std::string_view text) {
-  const size_t length = std::min(text.size(), N - 1);
-  std::memcpy(into.data(), text.data(), length);
-  into[length] = '\0';
-}
-
 }  // namespace
 
 BookGump::BookGump(std::string_view bookTitle)
@@ -42,11 +30,8 @@ BookGump::BookGump(std::string_view bookTitle)
   current = this;
   CopyBounded(title, bookTitle);
   shape = FindShape("Book");
-  const uint8_t* frame = gShapeManager != nullptr ? gShapeManager->ImageFrame(shape) : nullptr;
-  const int32_t width = frame != nullptr ? FrameWidth(frame) : kFallbackWidth;
-  const int32_t height = frame != nullptr ? FrameHeight(frame) : kFallbackHeight;
-  rect = GumpRect{0, 0, width - 1, height - 1};
-  MoveTo((kFrameWidth - width) / 2, (kFrameHeight - height) / 2);
+  rect = ArtRect(shape, kFallbackWidth, kFallbackHeight);
+  CentreOnFrame(*this);
   font.Open("Font-Book");
   if (gGuiHost != nullptr) {
     gGuiHost->SetGameKeys(false);
@@ -115,7 +100,7 @@ void BookGump::OnClose() {
 
 void BookGump::Draw(int32_t x, int32_t y) {
   DrawShapeNumber(shape, x, y);
-  const std::string_view text(title.data(), strnlen(title.data(), title.size()));
+  const std::string_view text = StoredText(title);
   font.colour = kTitleColour;
   DrawString(font, text, x + kTitleLeft + (Width() + 1) / 4 - TextWidth(font, text) / 2, y + kTitleTop);
   left->hidden = HasText(firstShown) ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include "render/font.h"
 #include "screens/book_gump.h"
+#include "screens/window_art.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void BookPageGump::Draw(int32_t x, int32_t y) {
   if (page == nullptr || page->hasText == 0) return;
   FontHandle font;
   font.Open("Font-Book");
-  const std::string_view text(page->text.data(), strnlen(page->text.data(), page->text.size()));
+  const std::string_view text = StoredText(page->text);
   const int32_t width = Width() + 1;
   size_t start = 0;
   for (int32_t lineTop = y; start < text.size() && lineTop + kLineSpacing <= y + Height() + 1;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 
-#include "files/shape_frame.h"
 #include "gui/gui_font.h"
 #include "gui/hyper_link_button.h"
 #include "gui/shape_button.h"
@@ -14,6 +13,7 @@
 #include "render/components.h"
 #include "render/shape_manager.h"
 #include "screens/control_list_item_gump.h"
+#include "screens/window_art.h"
 #include "shell/system_services.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
@@ -50,9 +50,7 @@ ControlBoxGump::ControlBoxGump(BaseGump* parentGump)
   if (current != nullptr && current != this) current->CloseGump();
   current = this;
   shape = FindShape("OptionBox");
-  const uint8_t* frame = gShapeManager != nullptr ? gShapeManager->ImageFrame(shape) : nullptr;
-  rect = GumpRect{0, 0, (frame != nullptr ? FrameWidth(frame) : kFallbackWidth) - 1,
-                  (frame != nullptr ? FrameHeight(frame) : kFallbackHeight) - 1};
+  rect = ArtRect(shape, kFallbackWidth, kFallbackHeight);
   MoveTo(kLeft, kTop);
   CreateShapeButton(265, kButtonTop, this, kOkId, "ok2_up", "ok2_down");
   CreateShapeButton(13, kButtonTop, this, kCancelId, "cancel2_up", "cancel2_down");

@@ -8,6 +8,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_font.h"
 #include "render/primitives.h"
+#include "screens/window_art.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
 
@@ -94,8 +95,7 @@ void ControlListItemGump::Draw(int32_t x, int32_t y) {
                   gObjectDatabaseManager->GetObjectName(record->objectId));
   }
   FontHandle font = WindowFont(kNameColour);
-  DrawString(font, std::string_view(record->name.data(), strnlen(record->name.data(), record->name.size())),
-             x + kNameLeft, y + kNameTop);
+  DrawString(font, StoredText(record->name), x + kNameLeft, y + kNameTop);
   FontHandle mode = WindowFont(kModeColour);
   DrawString(mode, CurrentModeText(record->currentMode), x + kModeLeft, y);
   if (record->chosenMode == record->currentMode) return;

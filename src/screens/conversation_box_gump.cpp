@@ -14,13 +14,12 @@
 #include "render/shape_manager.h"
 #include "screens/application_link.h"
 #include "screens/choice_button_gump.h"
+#include "screens/window_art.h"
 
 ConversationBoxGump* ConversationBoxGump::current = nullptr;
 
 namespace {
 
-constexpr int32_t kFrameWidth = 640;
-constexpr int32_t kFrameHeight = 480;
 // Without the window's image it keeps the size the art has.
 constexpr int32_t kFallbackWidth = 420;
 constexpr int32_t kFallbackHeight = 380;
@@ -31,13 +30,6 @@ constexpr char kMarkup = '@';
 // A colour code is the "@" and the two characters after it.
 constexpr size_t kMarkupLength = 3;
 constexpr char kContinueText[] = "CONTINUE";
-
-template <size_t N>
-void CopyBounded(std::array<char, N>& into, std::string_view text) {
-  const size_t length = std::min(text.size(), N - 1);
-  std::memcpy(into.data(), text.data(), length);
-  into[length] = '\0';
-}
 
 int32_t Advance(const FontHandle& font, char c) {
   const uint8_t* glyph = font.Glyph(static_cast<uint8_t>(c));
@@ -58,10 +50,6 @@ int32_t WrapWidth(const FontHandle& font, std::string_view text) {
   return width;
 }
 
-std::string_view Stored(const char* text, size_t capacity) {
-  return {text, strnlen(text, capacity)};
-}
-
 }  // namespace
 
 ConversationBoxGump::ConversationBoxGump(std::string_view name)
@@ -70,11 +58,8 @@ ConversationBoxGump::ConversationBoxGump(std::string_view name)
   current = this;
   CopyBounded(speaker, name);
   shape = FindShape("ConvoBox");
-  const uint8_t* frame = gShapeManager != nullptr ? gShapeManager->ImageFrame(shape) : nullptr;
-  const int32_t width = frame != nullptr ? FrameWidth(frame) : kFallbackWidth;
-  const int32_t height = frame != nullptr ? FrameHeight(frame) : kFallbackHeight;
-  rect = GumpRect{0, 0, width - 1, height - 1};
-  MoveTo((kFrameWidth - width) / 2, (kFrameHeight - height) / 2);
+  rect = ArtRect(shape, kFallbackWidth, kFallbackHeight);
+  CentreOnFrame(*this);
   ClearConversation();
   if (gGuiHost != nullptr) {
     gGuiHost->SetGameKeys(false);
@@ -92,7 +77,7 @@ void ConversationBoxGump::ClearConversation() {
 
 void ConversationBoxGump::AddNpcText(std::string_view text) {
   std::string block = "@FD";
-  block.append(Stored(speaker.data(), speaker.size()));
+  block.append(StoredText(speaker));
   block.append("@18:\n");
   block.append(text);
   block.append("\n\n");
@@ -101,12 +86,12 @@ void ConversationBoxGump::AddNpcText(std::string_view text) {
 
 void ConversationBoxGump::AppendToLine(std::string_view piece) {
   TextLine& line = lines[static_cast<size_t>(count)];
-  const size_t length = strnlen(line.text.data(), line.text.size());
+  const size_t length = StoredText(line.text).size();
   const size_t room = kLineCharacters - std::min(length, kLineCharacters);
   const size_t taken = std::min(piece.size(), room);
   std::memcpy(line.text.data() + length, piece.data(), taken);
   line.text[length + taken] = '\0';
-  line.width = WrapWidth(WindowFont(kTextColour), Stored(line.text.data(), line.text.size()));
+  line.width = WrapWidth(WindowFont(kTextColour), StoredText(line.text));
 }
 
 void ConversationBoxGump::EndLine() {
@@ -127,7 +112,7 @@ void ConversationBoxGump::AddConversationText(std::string_view input) {
   const FontHandle font = WindowFont(kTextColour);
   const int32_t usable = UsableWidth();
   const TextLine& open = lines[static_cast<size_t>(count)];
-  size_t length = strnlen(open.text.data(), open.text.size());
+  size_t length = StoredText(open.text).size();
   int32_t width = open.width;
   size_t pieceStart = 0;
   size_t breakAt = std::string_view::npos;
@@ -208,7 +193,7 @@ void ConversationBoxGump::OnCommand(const GuiEvent& event) {
     std::string echo = "@F1";
     echo.append(name);
     echo.append("@18:\n");
-    echo.append(Stored(answers[static_cast<size_t>(index)].data(), kAnswerCharacters + 1));
+    echo.append(StoredText(answers[static_cast<size_t>(index)]));
     echo.append("\n\n");
     AddConversationText(echo);
   }
@@ -228,6 +213,6 @@ void ConversationBoxGump::Draw(int32_t x, int32_t y) {
   for (int32_t i = 0; i < kLineCount; ++i) {
     FontHandle font = WindowFont(kTextColour);
     const TextLine& line = lines[static_cast<size_t>(i)];
-    DrawString(font, Stored(line.text.data(), line.text.size()), x + kTextLeft, y + kTextTop + kLineSpacing * i);
+    DrawString(font, StoredText(line.text), x + kTextLeft, y + kTextTop + kLineSpacing * i);
   }
 }
