@@ -99,6 +99,7 @@ private:
   std::string NameOf(uint32_t id) const;
   // ---- townsfolk, books and pets (townsfolk.cpp)
   void OnUseObject(Session& session, const wire::Fields& fields);
+  bool UseTownsfolkOrBook(Session& session, uint32_t id);
   void OnConversationAnswer(Session& session, const wire::Fields& fields);
   void OnBookClosed(Session& session, const wire::Fields& fields);
   void OnPetControlRequest(Session& session, const wire::Fields& fields);

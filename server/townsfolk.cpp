@@ -32,22 +32,30 @@ int Distance(const Mobile& a, int map, int x, int y) {
 
 void GameServer::OnUseObject(Session& session, const wire::Fields& fields) {
   const auto id = static_cast<uint32_t>(fields.Number("object"));
-  const Mobile* body = world_.Find(session.bodyId);
   Log(LogLevel::kDebug, "session %d: uses object %06x", session.number, id);
-  if (body == nullptr) return;
+  UseTownsfolkOrBook(session, id);
+}
+
+// A townsperson with words is talked to from a few tiles away; a book is read within reach. True
+// when the object is one of them, whether or not it was near enough: other uses are for others.
+bool GameServer::UseTownsfolkOrBook(Session& session, uint32_t id) {
+  const Mobile* body = world_.Find(session.bodyId);
   const Mobile* other = world_.Find(id);
+  if (body == nullptr) return false;
   if (other != nullptr && !other->player && id < kFirstCompanionId) {
     const std::string kind = data_.TypeName(other->type);
-    if (Distance(*body, other->map, other->x, other->y) <= kTalkReach && Dialogue::Speaks(kind))
+    if (!Dialogue::Speaks(kind)) return false;
+    if (Distance(*body, other->map, other->x, other->y) <= kTalkReach)
       dialogue_.Begin(*session.link, session.bodyId, id, kind);
-    return;
+    return true;
   }
   const BookText* book = library_.BookOf(id);
-  if (book == nullptr) return;
+  if (book == nullptr) return false;
   const Placement& place = data_.Objects()[book->object];
   // One book at a time: the client shows the pages of a second in the first.
   if (Distance(*body, place.map, place.x, place.y) <= kReadReach && library_.Reading(session.bodyId) == 0)
     library_.Open(*session.link, session.bodyId, id);
+  return true;
 }
 
 void GameServer::OnConversationAnswer(Session& session, const wire::Fields& fields) {
