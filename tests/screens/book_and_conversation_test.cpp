@@ -155,10 +155,11 @@ protected:
     return box;
   }
   void PressAnswer(int index, bool right = false) {
-    const ChoiceButtonGump* choice = box->Choice(index);
-    Press(choice->ScreenX() + 40, choice->ScreenY() + 5, right);
+    // The press may close the window: the place is taken first.
+    const int x = box->Choice(index)->ScreenX() + 40, y = box->Choice(index)->ScreenY() + 5;
+    Press(x, y, right);
     Pass();
-    Release(choice->ScreenX() + 40, choice->ScreenY() + 5, right);
+    Release(x, y, right);
     Pass();
   }
   std::vector<std::string> Lines() const {
