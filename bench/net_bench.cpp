@@ -31,7 +31,6 @@ public:
   void ShowMessage(const char*) override {}
   void StepInGameInput() override {}
   bool LeaveWorld() override { return false; }
-  void SetQuitFlag() override {}
   uint64_t checksum = 0;
 };
 

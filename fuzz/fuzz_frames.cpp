@@ -17,6 +17,7 @@
 #include "net/connection_hooks.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
+#include "screens/container_gui.h"
 #include "screens/control_box_gump.h"
 #include "screens/game_gui.h"
 #include "shell/components.h"
@@ -44,7 +45,6 @@ public:
   void ShowMessage(const char*) override {}
   void StepInGameInput() override {}
   bool LeaveWorld() override { return false; }
-  void SetQuitFlag() override {}
 };
 
 // The fatal notice ends the client process once its text is shown. Here it reads the same field
@@ -89,8 +89,20 @@ struct InWorld {
     camera.SetPlayerMap(0);
     camera.SetPlayerX(2048);
     camera.SetPlayerY(2048);
+    auto* screen = new GameGUI(kCharacter, kBody);
+    // The backpack and a chest are open with a thing in each, so the container messages act on
+    // windows and their lists.
+    gObjectDatabaseManager->EnsureObject(kChest);
+    screen->OpenContainer(kCharacter);
+    screen->OpenContainer(kChest);
+    for (int32_t item : {kBackpackItem, kChestItem}) {
+      gObjectDatabaseManager->EnsureObject(item);
+      gObjectDatabaseManager->SetObjectFlags(item, kObjectPlaced | kObjectContained);
+    }
+    screen->ShowInContainer(kBackpackItem, kCharacter);
+    screen->ShowInContainer(kChestItem, kChest);
     // The pet window is open, so the pet entries fill its rows.
-    new ControlBoxGump(new GameGUI(kCharacter, kBody));
+    new ControlBoxGump(screen);
   }
   ~InWorld() {
     if (GameGUI* screen = GameGUI::Current()) screen->CloseGump();
@@ -111,6 +123,9 @@ struct InWorld {
   }
   static constexpr int32_t kCharacter = 100;
   static constexpr int32_t kBody = 101;
+  static constexpr int32_t kChest = 102;
+  static constexpr int32_t kBackpackItem = 103;
+  static constexpr int32_t kChestItem = 104;
   SystemTimer timer;
   SecureDataManager store;
   GuiEventDispatcher dispatcher;
@@ -123,6 +138,19 @@ struct InWorld {
   ProjectileManager projectiles;
   Camera camera;
 };
+
+// The container windows as the frame draws them (no frame buffer: only their walk of the list).
+void DrawContainerWindows() {
+  GameGUI* screen = GameGUI::Current();
+  if (screen == nullptr) return;
+  BaseGump* child = screen->FirstChild();
+  while (child != nullptr) {
+    // A window whose container went closes itself while drawing.
+    BaseGump* next = child->NextSibling();
+    if (child->id == ContainerGUI::kId && child->alive != 0) child->Draw(child->rect.left, child->rect.top);
+    child = next;
+  }
+}
 
 // The windows the messages opened (books, conversations) lay out and wrap what they were given;
 // the in-game screen stays out of it, its world view being drawn above.
@@ -163,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (gClientServices == nullptr) break;
       // The frame the world was drawn from: what the messages built must draw without fault.
       if (gCamera != nullptr) gCamera->DrawWorldViewInto(kNoTarget, 8, 8, ClientServices::kReceiveInterval);
+      DrawContainerWindows();
       DrawOpenedWindows();
     }
   }

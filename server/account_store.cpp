@@ -123,8 +123,9 @@ std::optional<Account> AccountStore::CreateOpen(const std::string& key) {
 
 LoginResult AccountStore::Authenticate(std::string_view ticket, bool openAccounts) {
   LoginLookup lookup = Look(ticket, openAccounts);
-  if (!lookup.hash.empty())
-    lookup.result.verdict = TicketMatches(lookup.hash, ticket) ? LoginVerdict::kAccepted : LoginVerdict::kRefused;
+  if (lookup.hash.empty()) return lookup.result;
+  const bool match = TicketMatches(lookup.hash, ticket);
+  if (lookup.result.account.id != 0) lookup.result.verdict = match ? LoginVerdict::kAccepted : LoginVerdict::kRefused;
   return lookup.result;
 }
 
@@ -135,18 +136,31 @@ LoginLookup AccountStore::Look(std::string_view ticket, bool openAccounts) {
   if (colon != std::string_view::npos && IsAccountName(name)) {
     std::string hash;
     std::optional<Account> closed = Find(name, &hash);
-    // An empty stored hash would never match; it is refused here rather than looked at later.
-    if (closed && closed->closed) return {{LoginVerdict::kRefused, *closed}, hash};
+    if (closed && closed->closed) return {{LoginVerdict::kRefused, *closed}, hash.empty() ? kNoAccountHash : hash};
   }
-  if (!openAccounts) return {{LoginVerdict::kUnknown, {}}, {}};
+  // Without open accounts every other ticket is refused, after the same slow check as a wrong
+  // secret.
+  if (!openAccounts) return {{LoginVerdict::kUnknown, {}}, kNoAccountHash};
   std::string key = OpenAccountKey(ticket);
   std::optional<Account> open = Find(key);
   if (!open) open = CreateOpen(key);
-  if (!open) return {{LoginVerdict::kUnknown, {}}, {}};
+  if (!open) return {{LoginVerdict::kStoreFailed, {}}, {}};
   return {{LoginVerdict::kAccepted, *open}, {}};
 }
 
 bool AccountStore::TicketMatches(const std::string& hash, std::string_view ticket) {
+  if (hash == kNoAccountHash) {
+    // Made once, on the first thread that needs it, from a secret nobody knows.
+    static const std::string dummy = [] {
+      std::array<unsigned char, 20> secret{};
+      randombytes_buf(secret.data(), secret.size());
+      return HashTicket(Hex(secret.data(), secret.size()));
+    }();
+    // Only the time matters: no ticket is let in by the dummy.
+    [[maybe_unused]] const int ignored =
+        dummy.empty() ? 0 : crypto_pwhash_str_verify(dummy.c_str(), ticket.data(), ticket.size());
+    return false;
+  }
   return !hash.empty() && crypto_pwhash_str_verify(hash.c_str(), ticket.data(), ticket.size()) == 0;
 }
 

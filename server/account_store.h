@@ -20,7 +20,8 @@ struct Account {
   int32_t tokens = 0;
 };
 
-enum class LoginVerdict { kAccepted, kUnknown, kRefused };
+// kStoreFailed: the ticket would make a new open account, but the database could not keep it.
+enum class LoginVerdict { kAccepted, kUnknown, kRefused, kStoreFailed };
 
 struct LoginResult {
   LoginVerdict verdict = LoginVerdict::kUnknown;
@@ -29,7 +30,8 @@ struct LoginResult {
 
 // A login ticket looked up in the database: decided at once, or a closed account whose stored
 // hash is still to be checked against the ticket (the slow part, which the server runs off its
-// loop).
+// loop). An unknown name with closed accounts is checked too, against kNoAccountHash, and stays
+// unknown.
 struct LoginLookup {
   LoginResult result;
   std::string hash;  // when set: result.account is accepted only if TicketMatches(hash, ticket)
@@ -60,6 +62,10 @@ public:
   // hash check, which touches nothing but its arguments and so may run on any thread.
   LoginLookup Look(std::string_view ticket, bool openAccounts);
   static bool TicketMatches(const std::string& hash, std::string_view ticket);
+  // The hash a refused closed-account login is checked against when there is no account (or no
+  // usable hash): the check costs what a real one costs and never matches, so the time of a
+  // refusal does not tell whether the name exists.
+  static constexpr const char* kNoAccountHash = "-";
 
 private:
   std::string OpenAccountKey(std::string_view ticket);

@@ -4,12 +4,6 @@
 
 namespace server {
 
-int FigureType(int figure) {
-  static constexpr std::array<int, kFigureCount> kFigureTypes = {1024, 1025, 1036, 1037, 1028, 1029, 1030, 1031,
-                                                                 1034, 1035, 1032, 1033, 1026, 1027, 1038, 1039};
-  return figure >= 0 && figure < kFigureCount ? kFigureTypes[static_cast<size_t>(figure)] : 0;
-}
-
 bool IsCharacterName(std::string_view name) {
   if (name.size() < kMinNameLength || name.size() > kMaxNameLength) return false;
   auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -25,8 +19,9 @@ bool IsCharacterName(std::string_view name) {
 
 bool AreStartingAttributes(const std::array<int, 4>& attributes) {
   for (int value : attributes)
-    if (value < kBaseAttribute || value > kMaxStartingAttribute) return false;
-  return std::accumulate(attributes.begin(), attributes.end(), 0) <= 4 * kBaseAttribute + kAttributePoints;
+    if (value < kAttributeBase || value > kAttributeCeiling) return false;
+  return std::accumulate(attributes.begin(), attributes.end(), 0) <=
+         kAttributeCount * kAttributeBase + kAttributePoints;
 }
 
 }  // namespace server

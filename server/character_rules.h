@@ -4,20 +4,14 @@
 #include <array>
 #include <string_view>
 
+#include "net/creation_choices.h"
+
 namespace server {
 
-constexpr int kFigureCount = 16;
-constexpr int kProfessionCount = 4;
-constexpr int kBaseAttribute = 5;
-constexpr int kAttributePoints = 5;
-// The creation form's own bound of one attribute; the points cap it lower in practice.
-constexpr int kMaxStartingAttribute = 35;
+// The figures, professions and attribute points are the shared ones (net/creation_choices.h); the
+// ceiling of one attribute is the creation form's own bound, which the points cap lower in practice.
 constexpr size_t kMinNameLength = 2;
 constexpr size_t kMaxNameLength = 16;
-
-// The object type shown for each figure of character creation (race and sex), by figure index;
-// 0 for an index outside the table.
-int FigureType(int figure);
 
 // Letters, digits and single spaces between words, starting with a letter, 2 to 16 characters.
 bool IsCharacterName(std::string_view name);

@@ -7,7 +7,7 @@ namespace {
 
 constexpr char kColumns[] =
     "id, account, slot, name, profession, figure, strength, intelligence, dexterity, constitution, map, x, y, "
-    "level, experience";
+    "level, experience, pool, points, kills, deaths";
 
 }  // namespace
 
@@ -21,7 +21,9 @@ CharacterStore::CharacterStore(Database& db)
           "?13, ?14)")),
       remove_(db.Prepare("DELETE FROM characters WHERE account = ?1 AND slot = ?2")),
       nameTaken_(db.Prepare("SELECT 1 FROM characters WHERE name = ?1")),
-      update_(db.Prepare("UPDATE characters SET map = ?2, x = ?3, y = ?4, level = ?5, experience = ?6 WHERE id = ?1")),
+      update_(db.Prepare("UPDATE characters SET map = ?2, x = ?3, y = ?4, level = ?5, experience = ?6, pool = ?7, "
+                         "points = ?8, kills = ?9, deaths = ?10, strength = ?11, intelligence = ?12, dexterity = "
+                         "?13, constitution = ?14 WHERE id = ?1")),
       skillsOf_(db.Prepare("SELECT skill, level, value, experience FROM skills WHERE character = ?1 ORDER BY skill")),
       saveSkill_(db.Prepare("INSERT INTO skills (character, skill, level, value, experience) VALUES (?1, ?2, ?3, ?4, "
                             "?5) ON CONFLICT (character, skill) DO UPDATE SET level = excluded.level, value = "
@@ -41,6 +43,10 @@ CharacterRecord CharacterStore::ReadRow(const Statement& row) const {
   c.y = static_cast<int>(row.Int(12));
   c.level = static_cast<int>(row.Int(13));
   c.experience = row.Int(14);
+  c.pool = row.Int(15);
+  c.points = static_cast<int>(row.Int(16));
+  c.kills = static_cast<int>(row.Int(17));
+  c.deaths = static_cast<int>(row.Int(18));
   return c;
 }
 
@@ -111,7 +117,9 @@ bool CharacterStore::Delete(int64_t account, int slot) {
 bool CharacterStore::SaveOne(const CharacterRecord& c) {
   update_.Reset();
   update_.Bind(1, c.id).Bind(2, int64_t{c.map}).Bind(3, int64_t{c.x}).Bind(4, int64_t{c.y});
-  update_.Bind(5, int64_t{c.level}).Bind(6, c.experience);
+  update_.Bind(5, int64_t{c.level}).Bind(6, c.experience).Bind(7, c.pool).Bind(8, int64_t{c.points});
+  update_.Bind(9, int64_t{c.kills}).Bind(10, int64_t{c.deaths});
+  for (int i = 0; i < 4; ++i) update_.Bind(11 + i, int64_t{c.attributes[i]});
   if (!update_.Run()) return false;
   for (const CharacterSkill& s : c.skills) {
     saveSkill_.Reset();

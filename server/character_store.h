@@ -36,6 +36,11 @@ struct CharacterRecord {
   int y = 0;
   int level = 1;
   int64_t experience = 0;
+  // The character sheet: experience to spend on skills, attribute points to spend, and the tally.
+  int64_t pool = 0;
+  int points = 0;
+  int kills = 0;
+  int deaths = 0;
   std::vector<CharacterSkill> skills;
 };
 

@@ -18,9 +18,7 @@ constexpr double kPickUpInterval = 0.5;
 constexpr int kMaxMovesPerSecond = 8;
 constexpr size_t kMaxChatLength = 120;
 constexpr size_t kMaxTicketLength = AccountStore::kMaxTicketLength;
-constexpr int kStartHealth = 50;
-constexpr int16_t kBlowDamage = 4;
-constexpr int kBlowSpread = 5;
+constexpr size_t kMaxChecksPerAddress = 2;
 
 // Chat channels.
 constexpr uint8_t kChannelSystem = 0;
@@ -30,9 +28,16 @@ constexpr uint8_t kChannelGameMaster = 3;
 constexpr uint8_t kChannelWhisper = 4;
 constexpr uint8_t kChannelAlliance = 5;
 
-// What the command layouts ask of the server: which objects carry a quantity. Nothing in this
-// world stacks until items exist, so a trade offer names no amount.
-class CommandContext final : public wire::LayoutContext {};
+// What the command layouts ask of the server: which objects carry a quantity (the items whose
+// type stacks).
+class CommandContext final : public wire::LayoutContext {
+public:
+  explicit CommandContext(const ItemRules& items) : items_(items) {}
+  bool IsStackableObject(int64_t id) const override { return items_.IsStackableItem(id); }
+
+private:
+  const ItemRules& items_;
+};
 
 // Chat from one client is shown to others as one plain line: no colour codes of its own, no
 // line breaks, bounded.
@@ -65,7 +70,7 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
   const wire::Layout* layout = wire::CommandLayout(type);
   if (layout == nullptr) return false;
   wire::Fields fields;
-  if (!wire::ReadFields(*session.link, *layout, CommandContext(), fields)) {
+  if (!wire::ReadFields(*session.link, *layout, CommandContext(items_), fields)) {
     Drop(session, "malformed command " + std::string(layout->name));
     return true;
   }
@@ -107,6 +112,15 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  if (HandleTownsfolkCommand(session, fields)) return;
+  if (CharacterSheet::Handles(fields.type)) {
+    if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
+  if (ItemRules::Handles(fields.type)) {
+    if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
   void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
   switch (fields.type) {
     case kCmdMove:
@@ -126,27 +140,6 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
       break;
     case kCmdMessageBoxAnswer:
       handler = &GameServer::OnMessageBoxAnswer;
-      break;
-    case kCmdPickUp:
-      handler = &GameServer::OnPickUp;
-      break;
-    case kCmdDrop:
-      handler = &GameServer::OnDrop;
-      break;
-    case kCmdUseObject:
-      handler = &GameServer::OnUseObject;
-      break;
-    case kCmdConversationAnswer:
-      handler = &GameServer::OnConversationAnswer;
-      break;
-    case kCmdBookClosed:
-      handler = &GameServer::OnBookClosed;
-      break;
-    case kCmdPetControlRequest:
-      handler = &GameServer::OnPetControlRequest;
-      break;
-    case kCmdPetCommand:
-      handler = &GameServer::OnPetCommand;
       break;
     default:
       break;
@@ -183,11 +176,24 @@ void GameServer::OnLogin(Session& session, const wire::Fields& fields) {
   }
   // A closed account: its slow hash is checked off the loop, and the login goes on when the
   // answer comes back (TakeLoginChecks).
-  if (!verifier_.Submit(session.number, std::move(lookup.hash), std::move(ticket))) {
-    Drop(session, "too many logins waiting for their check");
+  // One address may have only a few checks waiting, so that nobody can fill the queue for the
+  // others; a login turned away is told so.
+  if (ChecksWaitingFrom(session.address) >= kMaxChecksPerAddress ||
+      !verifier_.Submit(session.number, std::move(lookup.hash), std::move(ticket))) {
+    WriteFatalNotice(*session.link, "Too many logins are waiting to be checked. Please try again in a moment.");
+    CloseAfterSending(session, "too many logins waiting for their check");
     return;
   }
   checking_[session.number] = lookup.result.account;
+}
+
+size_t GameServer::ChecksWaitingFrom(const std::string& address) {
+  size_t count = 0;
+  for (const auto& [number, account] : checking_) {
+    const Session* other = FindSession(number);
+    count += other != nullptr && other->address == address;
+  }
+  return count;
 }
 
 Session* GameServer::FindSession(int number) {
@@ -200,7 +206,9 @@ void GameServer::TakeLoginChecks() {
   for (const LoginVerifier::Result& checked : verifier_.TakeResults()) {
     auto found = checking_.find(checked.session);
     if (found == checking_.end()) continue;
-    LoginResult result{checked.match ? LoginVerdict::kAccepted : LoginVerdict::kRefused, found->second};
+    // Only a real account can be let in, whatever the check said.
+    const bool match = checked.match && found->second.id != 0;
+    LoginResult result{match ? LoginVerdict::kAccepted : LoginVerdict::kRefused, found->second};
     checking_.erase(found);
     Session* session = FindSession(checked.session);
     if (session != nullptr && !session->closing) FinishLogin(*session, result);
@@ -209,6 +217,12 @@ void GameServer::TakeLoginChecks() {
 
 void GameServer::FinishLogin(Session& session, const LoginResult& result) {
   PacketStream& link = *session.link;
+  if (result.verdict == LoginVerdict::kStoreFailed) {
+    Log(LogLevel::kError, "session %d: a new account could not be stored", session.number);
+    WriteFatalNotice(link, "The server cannot store a new account just now. Please try again later.");
+    CloseAfterSending(session, "account not stored");
+    return;
+  }
   if (result.verdict != LoginVerdict::kAccepted) {
     // A wrong secret is answered like an unknown account, so that names cannot be probed.
     WriteBare(link, kMsgAccountUnknown);
@@ -216,11 +230,16 @@ void GameServer::FinishLogin(Session& session, const LoginResult& result) {
     return;
   }
   for (const auto& other : sessions_) {
-    if (other.get() != &session && !other->closing && other->account && other->account->id == result.account.id) {
+    if (other.get() == &session || !other->account || other->account->id != result.account.id) continue;
+    if (!other->closing) {
       WriteBare(link, kMsgAlreadyLoggedIn);
       CloseAfterSending(session, "account already logged in");
       return;
     }
+    // The account's old session ends in this very step: its character is saved and leaves the
+    // world now, before the new session can load it.
+    LeaveWorld(*other);
+    other->account.reset();
   }
   session.account = result.account;
   session.state = SessionState::kCharacterList;
@@ -338,6 +357,7 @@ void GameServer::EnterWorld(Session& session) {
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
   followers_.Arrive(session.bodyId, c.id);
   SendEntryState(session);
+  items_.Enter(session);
   Log(LogLevel::kInfo, "session %d: %s entered the world at %d (%d, %d)", session.number, c.name.c_str(), c.map, c.x,
       c.y);
 }
@@ -349,13 +369,7 @@ void GameServer::SendEntryState(Session& session) {
   // like every other player's.
   WriteMobileInView(link, session.bodyId, static_cast<uint16_t>(FigureType(c.figure)), ViewPlace(0, 0, 0, 0), "", 0);
   WriteObjectName(link, session.bodyId, c.name);
-  StatusGroups status;
-  status.health = status.maxHealth = kStartHealth;
-  status.level = c.level;
-  status.experience = static_cast<int32_t>(c.experience);
-  for (int i = 0; i < 4; ++i) status.attributes[static_cast<size_t>(i) * 2] = static_cast<uint8_t>(c.attributes[i]);
-  status.attributes[8] = static_cast<uint8_t>(c.attributes[3] * 2);  // stamina
-  WritePlayerStatus(link, status);
+  sheet_.Enter(session);
   for (const CharacterSkill& skill : c.skills)
     WriteSkillState(link, static_cast<uint8_t>(skill.skill), static_cast<uint8_t>(skill.level),
                     static_cast<uint8_t>(skill.value), static_cast<int32_t>(skill.experience));
@@ -372,9 +386,12 @@ void GameServer::LeaveWorld(Session& session) {
     session.character->x = body->x;
     session.character->y = body->y;
     const CharacterRecord* one = &*session.character;
-    characters_.Save({&one, 1});
+    if (!characters_.Save({&one, 1}))
+      Log(LogLevel::kError, "session %d: the save of %s on leaving FAILED; its last walk is lost", session.number,
+          session.character->name.c_str());
   }
   LeaveTownsfolk(session);
+  items_.Leave(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);
   session.state = SessionState::kCharacterList;
@@ -390,8 +407,9 @@ void GameServer::OnMove(Session& session, const wire::Fields& fields, double now
     session.moveWindowStart = now;
     session.movesInWindow = 0;
   }
-  // Steps beyond the walking pace are refused like a wall: the client is told where it stands.
-  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond;
+  // Steps beyond the walking pace, and any step of the fallen, are refused like a wall: the client
+  // is told where it stands.
+  bool paced = ++session.movesInWindow <= kMaxMovesPerSecond && !session.dead;
   const Mobile* standing = world_.Find(session.bodyId);
   if (paced && session.overBurdened) {
     WriteBare(*session.link, kMsgOverBurdened);
@@ -402,6 +420,8 @@ void GameServer::OnMove(Session& session, const wire::Fields& fields, double now
   if (!paced || !world_.MovePlayer(session.bodyId, direction)) {
     const Mobile* body = world_.Find(session.bodyId);
     if (body != nullptr) WritePlayerPosition(*session.link, body->x, body->y);
+  } else {
+    items_.PlayerMoved(session);
   }
 }
 
@@ -415,7 +435,7 @@ void GameServer::OnChat(Session& session, const wire::Fields& fields) {
   std::string clean = CleanChat(text);
   if (clean.empty() || RunChatCommand(session, clean)) return;
   const Mobile* body = world_.Find(session.bodyId);
-  if (body == nullptr) return;
+  if (body == nullptr || !MaySpeak(session, channel)) return;
   switch (channel) {
     case kChannelSystem:
     case kChannelNormal:
@@ -436,13 +456,28 @@ void GameServer::OnChat(Session& session, const wire::Fields& fields) {
   }
 }
 
+bool GameServer::MaySpeak(Session& session, uint8_t channel) {
+  if (session.chat[channel].Take(stepNow_)) return true;
+  if (session.chat[channel].FirstRefusal())
+    WriteChatLine(*session.link, kChannelSystem, "You are speaking too fast; the others did not hear all of it.");
+  return false;
+}
+
 void GameServer::RelayChat(Session& session, uint8_t channel, std::string_view text,
                            const std::vector<uint32_t>& hearers) {
   std::string line = ChatColours(channel, session.character->name, text);
   for (uint32_t hearer : hearers) {
     Session* other = SessionOfBody(hearer);
-    if (other != nullptr && other != &session) WriteChatLine(*other->link, channel, line);
+    if (other != nullptr && other != &session) RelayLine(*other, channel, line);
   }
+}
+
+// A hearer's output is bounded and it is dropped when it stops reading; what others say must not
+// be what pushes it over. A hearer whose output already holds this much misses the line instead.
+void GameServer::RelayLine(Session& hearer, uint8_t channel, std::string_view line) {
+  constexpr int kRelayRoomBytes = 16 * 1024;
+  if (hearer.link->SendLength() > kRelayRoomBytes) return;
+  WriteChatLine(*hearer.link, channel, line);
 }
 
 // This server keeps no guild roster yet: every character belongs to the same unnamed guild, so
@@ -466,7 +501,7 @@ void GameServer::Whisper(Session& session, std::string_view text) {
     WriteChatLine(*session.link, kChannelSystem, "Whisper to whom? Type the player's name, then your words.");
     return;
   }
-  WriteChatLine(*hearer->link, kChannelWhisper, ChatColours(kChannelWhisper, session.character->name, words));
+  RelayLine(*hearer, kChannelWhisper, ChatColours(kChannelWhisper, session.character->name, words));
 }
 
 // The few commands typed into the chat line; true when the text was one.
@@ -510,11 +545,7 @@ bool GameServer::StrikeCreature(Session& session, const Mobile& body, int direct
   if (!DirectionOffset(direction, dx, dy)) return false;
   const Mobile* creature = world_.CreatureAt(body.map, body.x + dx, body.y + dy);
   if (creature == nullptr) return false;
-  session.strikes++;
-  const auto dealt = static_cast<int16_t>(kBlowDamage + session.strikes % kBlowSpread);
-  const auto taken = static_cast<int16_t>(-(kBlowDamage / 2 + (session.strikes * 7) % kBlowSpread));
-  WriteCombatText(*session.link, creature->id, dealt);
-  WriteCombatText(*session.link, creature->id, taken);
+  sheet_.Strike(session, *creature);
   return true;
 }
 
@@ -531,28 +562,19 @@ void GameServer::OnNameRequest(Session& session, const wire::Fields& fields) {
   if (!name.empty()) WriteObjectName(*session.link, id, name);
 }
 
-// Nothing in this world can be carried yet: a pick-up is refused, which tells the client to put
-// the object back where it was.
-void GameServer::OnPickUp(Session& session, const wire::Fields&) {
-  WriteBare(*session.link, kMsgCancelDrag);
-}
-
-// A drop names its target by mode; since no pick-up is granted, it moves nothing.
-void GameServer::OnDrop(Session& session, const wire::Fields& fields) {
-  const int64_t mode = fields.Number("mode");
-  if (mode > kDropFurther) Drop(session, "drop mode " + std::to_string(mode));
-}
-
 void GameServer::OnLookAtPlayer(Session& session, const wire::Fields& fields) {
   const auto id = static_cast<uint32_t>(fields.Number("player"));
   Session* other = SessionOfBody(id);
   if (other == nullptr) other = SessionOfBody(id + 1);  // the character's id names the same player
   if (other == nullptr || !other->character) return;
-  static constexpr std::array<const char*, 4> kProfessions = {"warrior", "blacksmith", "farmer", "cook"};
   const CharacterRecord& c = *other->character;
-  WriteChatLine(*session.link, 0,
-                "You see " + c.name + ", a level " + std::to_string(c.level) + " " +
-                    kProfessions[static_cast<size_t>(c.profession) % kProfessions.size()] + ".");
+  WriteChatLine(*session.link, 0, "You see " + c.name + ", " + CharacterLine(c) + ".");
+  std::vector<const Session*> near;
+  if (const Mobile* body = world_.Find(other->bodyId)) {
+    for (uint32_t id : world_.PlayersInView(body->map, body->x, body->y))
+      if (const Session* next = SessionOfBody(id)) near.push_back(next);
+  }
+  sheet_.Look(session, *other, near);
 }
 
 // The reveal goes row by row: the first row unasked, every further one when the client asks for

@@ -6,14 +6,17 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "server/character_sheet.h"
 #include "server/followers.h"
+#include "server/items.h"
 #include "server/log.h"
 
 namespace server {
 namespace {
 
-// Each step brings the schema from version i to i + 1; a new version appends its statements.
+// The first schema: accounts, characters and their skills.
 constexpr std::array<std::string_view, 5> kSchemaV1 = {
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value BLOB NOT NULL)",
     // name: the closed account's name, or "~" and the keyed digest of an open account's ticket.
@@ -31,17 +34,15 @@ constexpr std::array<std::string_view, 5> kSchemaV1 = {
     "CREATE INDEX characters_by_account ON characters (account)",
 };
 
-// The schema steps in order: step i brings version i to i + 1. A feature adds its tables as one
-// step, its statements kept in its own module.
-std::span<const std::string_view> SchemaStep(int from) {
-  switch (from) {
-    case 0:
-      return kSchemaV1;
-    case 1:
-      return FollowersSchemaStep();
-    default:
-      return {};
-  }
+// The schema steps in order: step i brings a database from version i to i + 1, in one
+// transaction with the new version number. A feature module adds its step at the end.
+std::vector<std::span<const std::string_view>> SchemaSteps() {
+  return {
+      kSchemaV1,
+      ItemsSchemaStep(),
+      CharacterSheetSchemaStep(),
+      FollowersSchemaStep(),
+  };
 }
 
 }  // namespace
@@ -143,21 +144,20 @@ std::string Database::Open(const std::string& path) {
   return {};
 }
 
-// Every step from the database's version to this server's runs in one transaction, so a failed
-// migration leaves the file as it was, characters and all.
 bool Database::Migrate(int from) {
-  if (from < 0) return false;
-  Transaction transaction(*this);
+  const std::vector<std::span<const std::string_view>> steps = SchemaSteps();
+  if (from < 0 || static_cast<size_t>(kSchemaVersion) != steps.size()) return false;
+  // Each step commits on its own, so a failed later step leaves a database at a version this
+  // server still opens and migrates again.
   for (int version = from; version < kSchemaVersion; ++version) {
-    const std::span<const std::string_view> step = SchemaStep(version);
-    if (step.empty()) return false;
-    for (std::string_view sql : step)
+    Transaction transaction(*this);
+    for (std::string_view sql : steps[static_cast<size_t>(version)])
       if (!Execute(sql)) return false;
-    // The version is this server's own number, never outside input.
-    if (!Execute("PRAGMA user_version = " + std::to_string(version + 1))) return false;
+    // The version is a number of our own, never outside input.
+    if (!Execute("PRAGMA user_version = " + std::to_string(version + 1)) || !transaction.Commit()) return false;
+    Log(LogLevel::kInfo, "database: schema brought to version %d", version + 1);
   }
-  Log(LogLevel::kInfo, "database: schema brought from version %d to %d", from, kSchemaVersion);
-  return transaction.Commit();
+  return true;
 }
 
 int Database::SchemaVersion() const {

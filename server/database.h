@@ -40,7 +40,8 @@ private:
 
 class Database {
 public:
-  static constexpr int kSchemaVersion = 2;
+  // The number of schema steps (database.cpp lists them).
+  static constexpr int kSchemaVersion = 4;
 
   Database() = default;
   ~Database();

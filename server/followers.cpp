@@ -13,7 +13,8 @@ namespace server {
 namespace {
 
 constexpr std::array<std::string_view, 1> kSchema = {
-    "CREATE TABLE followers (character INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE, slot INTEGER "
+    "CREATE TABLE IF NOT EXISTS followers (character INTEGER NOT NULL REFERENCES characters(id) ON DELETE CASCADE, "
+    "slot INTEGER "
     "NOT NULL, type INTEGER NOT NULL, name TEXT NOT NULL, mode INTEGER NOT NULL, health INTEGER NOT NULL, maximum "
     "INTEGER NOT NULL, PRIMARY KEY (character, slot))",
 };
@@ -115,7 +116,7 @@ bool Followers::Adopt(uint32_t owner, std::string_view typeName) {
   auto found = keepers_.find(owner);
   const Mobile* body = world_.Find(owner);
   const int type = data_.TypeNamed(typeName);
-  if (found == keepers_.end() || body == nullptr || type == 0) return false;
+  if (found == keepers_.end() || body == nullptr || type <= 0) return false;
   Keeper& keeper = found->second;
   if (static_cast<int>(keeper.pets.size()) >= kMaxPets) return false;
   int slot = 0;

@@ -3,11 +3,12 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -26,12 +27,30 @@ constexpr int kMaxFramesPerSecond = 40;
 constexpr int kMaxFramesPerStep = 8;
 // A client that does not read lets our output pile up; past this it is dropped.
 constexpr int kMaxUnsentBytes = 48 * 1024;
-constexpr double kLoginTimeout = 30.0;
+// A client logs in as soon as it has the handshake; a silent connection is closed fast, so that
+// idle connections cannot hold the places of players.
+constexpr double kLoginTimeout = 5.0;
+constexpr size_t kMaxWaitingPerAddress = 8;
+// Events taken per wait; more wait for the next pass.
+constexpr size_t kEventsPerWait = 256;
+// Ticks run back to back at most after a pause, and how often a lag is reported.
+constexpr int kMaxTicksPerStep = 3;
+constexpr double kLagReportInterval = 60.0;
+// How long the listener rests when no descriptor is left even to refuse a connection with.
+constexpr double kListenerRest = 0.25;
 
-std::string PeerText(const sockaddr_in& address) {
+std::string AddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
-  return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+  return text;
+}
+
+std::string Milliseconds(double seconds) {
+  return std::to_string(static_cast<long>(seconds * 1e3)) + " ms";
+}
+
+std::string PeerText(const sockaddr_in& address) {
+  return AddressText(address) + ":" + std::to_string(ntohs(address.sin_port));
 }
 
 }  // namespace
@@ -43,15 +62,24 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       accounts_(db),
       characters_(db),
       verifier_(&AccountStore::TicketMatches),
-      world_(data, *this) {
+      world_(data, *this),
+      items_(db, data, world_),
+      sheet_(data, world_, items_) {
+  items_.SetWardrobe(&sheet_);
   world_.SpawnCreatures();
+  if (!items_.Start()) Log(LogLevel::kError, "items: cannot read the items");
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
+  spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  Watch(verifier_.WakeDescriptor(), &verifier_);
 }
 
 GameServer::~GameServer() {
   Shutdown();
   if (listener_ >= 0) close(listener_);
+  if (spare_ >= 0) close(spare_);
+  if (epoll_ >= 0) close(epoll_);
 }
 
 std::string GameServer::Listen() {
@@ -76,31 +104,74 @@ std::string GameServer::Listen() {
 }
 
 void GameServer::Step(double now, int timeoutMs) {
+  stepNow_ = now;
   if (nextTick_ < 0) {
     nextTick_ = now;
     nextSave_ = now + options_.saveInterval;
     nextOffsetChange_ = now + options_.offsetInterval;
   }
-  // The listener, the login checks' wake-up, then one entry per session.
-  constexpr size_t kFirstSession = 2;
-  std::vector<pollfd> fds;
-  fds.reserve(sessions_.size() + kFirstSession);
-  fds.push_back({listener_, POLLIN, 0});
-  fds.push_back({verifier_.WakeDescriptor(), POLLIN, 0});
-  for (const auto& session : sessions_) fds.push_back({session->link->Socket().Handle(), POLLIN, 0});
-  int ready = poll(fds.data(), fds.size(), std::max(0, timeoutMs));
-  if (ready > 0) {
-    for (size_t i = kFirstSession; i < fds.size(); ++i)
-      if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) Receive(*sessions_[i - kFirstSession], now);
-    if ((fds[0].revents & POLLIN) != 0) Accept(now);
+  WatchListener(now >= listenerRestsUntil_);
+  std::array<epoll_event, kEventsPerWait> events{};
+  const int ready = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), std::max(0, timeoutMs));
+  bool accept = false, checked = false;
+  for (int i = 0; i < ready; ++i) {
+    void* tag = events[static_cast<size_t>(i)].data.ptr;
+    if (tag == &listener_) {
+      accept = true;
+    } else if (tag == &verifier_) {
+      checked = true;
+    } else {
+      Receive(*static_cast<Session*>(tag), now);
+    }
   }
-  if ((fds[1].revents & POLLIN) != 0) TakeLoginChecks();
-  while (now >= nextTick_) {
-    Tick(now);
-    nextTick_ += kTickSeconds;
-  }
-  for (const auto& session : sessions_) Flush(*session);
+  if (accept) Accept(now);
+  if (checked) TakeLoginChecks();
+  RunTicksDue(now);
+  for (const auto& session : sessions_)
+    if (session->link->SendLength() > 0 || session->link->QueuedOutput() > 0 || session->closeAfterFlush)
+      Flush(*session);
   RemoveClosedSessions();
+}
+
+// An overloaded server must degrade, not collapse: after a pause (a slow save, a stalled
+// machine) at most a few ticks run back to back, and the rest are skipped, so the loop gets back
+// to reading its players. A lagging server says so, once a minute at most.
+void GameServer::RunTicksDue(double now) {
+  int ran = 0;
+  while (now >= nextTick_ && ran < kMaxTicksPerStep) {
+    const double took = Tick(now);
+    nextTick_ += kTickSeconds;
+    ++ran;
+    if (took > kTickSeconds) ReportLag("a tick took " + Milliseconds(took), now);
+  }
+  if (now >= nextTick_) {
+    ReportLag("the world is " + Milliseconds(now - nextTick_) + " behind; ticks skipped", now);
+    nextTick_ = now + kTickSeconds;
+  }
+}
+
+void GameServer::ReportLag(const std::string& what, double now) {
+  if (now < nextLagReport_) return;
+  nextLagReport_ = now + kLagReportInterval;
+  Log(LogLevel::kWarning, "lagging: %s", what.c_str());
+}
+
+void GameServer::Watch(int descriptor, void* tag) {
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.ptr = tag;
+  if (descriptor >= 0 && epoll_ctl(epoll_, EPOLL_CTL_ADD, descriptor, &event) != 0)
+    Log(LogLevel::kError, "cannot watch a descriptor: %s", std::strerror(errno));
+}
+
+void GameServer::WatchListener(bool watch) {
+  if (listener_ < 0 || watch == listenerWatched_) return;
+  listenerWatched_ = watch;
+  if (watch) {
+    Watch(listener_, &listener_);
+  } else {
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
+  }
 }
 
 void GameServer::Accept(double now) {
@@ -108,14 +179,22 @@ void GameServer::Accept(double now) {
     sockaddr_in address{};
     socklen_t length = sizeof address;
     int descriptor = accept4(listener_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
-    if (descriptor < 0) return;
-    if (sessions_.size() >= kMaxSessions) {
-      Log(LogLevel::kWarning, "refused %s: the server is full", PeerText(address).c_str());
+    if (descriptor < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE) RefuseWithoutDescriptors(now);
+      return;
+    }
+    if (outOfDescriptors_) {
+      outOfDescriptors_ = false;
+      Log(LogLevel::kInfo, "file descriptors are free again: accepting connections");
+    }
+    if (!MakeRoomFor(AddressText(address))) {
       close(descriptor);
       continue;
     }
     auto session = std::make_unique<Session>(nextSessionNumber_++);
     session->peer = PeerText(address);
+    session->address = AddressText(address);
     session->link->AttachAccepted(descriptor);
     session->lastHeard = now;
     session->frameWindowStart = now;
@@ -128,13 +207,62 @@ void GameServer::Accept(double now) {
     Flush(*session);
     session->link->SetScramblerStates(seed, seed);
     Log(LogLevel::kInfo, "session %d: connected from %s", session->number, session->peer.c_str());
+    Watch(descriptor, session.get());
     sessions_.push_back(std::move(session));
   }
 }
 
+// Out of descriptors, the waiting connections would keep the listener readable and the loop
+// spinning. The spare descriptor is given up for a moment to take each one and close it; without
+// a spare the listener rests for a while. Said once until a connection is taken again.
+void GameServer::RefuseWithoutDescriptors(double now) {
+  if (!outOfDescriptors_) {
+    outOfDescriptors_ = true;
+    Log(LogLevel::kWarning, "out of file descriptors: new connections are closed until some are free");
+  }
+  for (;;) {
+    if (spare_ >= 0) close(spare_);
+    int descriptor = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (descriptor >= 0) close(descriptor);
+    spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (spare_ < 0) {
+      listenerRestsUntil_ = now + kListenerRest;
+      return;
+    }
+    if (descriptor < 0) return;
+  }
+}
+
+// A connection is let in while its address has few connections that have not logged in yet. A
+// full server makes room by closing the one that has waited longest without logging in.
+bool GameServer::MakeRoomFor(const std::string& address) {
+  size_t waitingFromAddress = 0;
+  Session* oldestWaiting = nullptr;
+  size_t open = 0;
+  for (const auto& session : sessions_) {
+    if (session->closing) continue;
+    ++open;
+    if (session->state != SessionState::kAwaitingLogin || checking_.contains(session->number)) continue;
+    waitingFromAddress += session->address == address;
+    if (oldestWaiting == nullptr) oldestWaiting = session.get();
+  }
+  if (waitingFromAddress >= kMaxWaitingPerAddress) {
+    Log(LogLevel::kDebug, "refused %s: too many connections from it waiting to log in", address.c_str());
+    return false;
+  }
+  if (open < kMaxSessions) return true;
+  if (oldestWaiting == nullptr) {
+    Log(LogLevel::kWarning, "refused %s: the server is full", address.c_str());
+    return false;
+  }
+  Drop(*oldestWaiting, "made room: no login");
+  return true;
+}
+
 void GameServer::Receive(Session& session, double now) {
   PacketStream& link = *session.link;
-  for (int frames = 0; frames < kMaxFramesPerStep && !session.closing; ++frames) {
+  // Nothing more is read from a session that is to close once its last answer is out.
+  for (int frames = 0; frames < kMaxFramesPerStep && !session.closing && !session.closeAfterFlush; ++frames) {
     if (!link.ReceiveStep()) {
       if (!link.IsConnected()) Drop(session, link.IsFailed() ? "link failed" : "closed by the client");
       return;
@@ -169,7 +297,7 @@ bool GameServer::CheckFrame(Session& session, double now) {
 
 void GameServer::Dispatch(Session& session, double now) {
   PacketStream& link = *session.link;
-  while (!session.closing && link.HasData(0)) {
+  while (!session.closing && !session.closeAfterFlush && link.HasData(0)) {
     uint8_t type = link.ReadType();
     if (!HandleCommand(session, type, now)) {
       Drop(session, "unknown command " + std::to_string(type));
@@ -224,7 +352,7 @@ void GameServer::RemoveClosedSessions() {
 void GameServer::CheckIdle(Session& session, double now) {
   double silent = now - session.lastHeard;
   if (session.state == SessionState::kAwaitingLogin) {
-    if (silent > kLoginTimeout) Drop(session, "no login");
+    if (silent > kLoginTimeout && !checking_.contains(session.number)) Drop(session, "no login");
     return;
   }
   if (silent > options_.idleTimeout) {
@@ -266,10 +394,14 @@ bool GameServer::SaveAll() {
 
 // ---- world ticks
 
-void GameServer::Tick(double now) {
+double GameServer::Tick(double now) {
   auto started = std::chrono::steady_clock::now();
   ++tickCount_;
   world_.StepCreatures(tickCount_);
+  std::vector<Session*> playing;
+  playing.reserve(bodies_.size());
+  for (const auto& [body, session] : bodies_) playing.push_back(session);
+  sheet_.Tick(now, playing);
   followers_.Step(tickCount_, [this](uint32_t owner) {
     Session* session = SessionOfBody(owner);
     return session != nullptr ? session->link.get() : nullptr;
@@ -277,7 +409,9 @@ void GameServer::Tick(double now) {
   world_.UpdateViews();
   Housekeeping(now);
   for (const auto& session : sessions_) CheckIdle(*session, now);
-  ticks_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ticks_.Add(seconds);
+  return seconds;
 }
 
 void GameServer::Broadcast(void (*write)(PacketStream&, uint8_t), uint8_t value) {

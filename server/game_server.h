@@ -1,5 +1,5 @@
 #pragma once
-// The game server: one thread, one poll() loop over non-blocking sockets, and a fixed world tick.
+// The game server: one thread, one epoll loop over non-blocking sockets, and a fixed world tick.
 // Step() does one pass with a given virtual time, so tests drive the server by hand and never
 // sleep; the command's main loop calls it with the clock.
 #include <cstdint>
@@ -11,10 +11,12 @@
 #include "net/wire_layout.h"
 #include "server/account_store.h"
 #include "server/books.h"
+#include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
 #include "server/dialogue.h"
 #include "server/followers.h"
+#include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
 #include "server/session.h"
@@ -49,6 +51,8 @@ public:
   // Closed-account logins whose ticket is being checked off the loop.
   size_t LoginsBeingChecked() const { return checking_.size(); }
   const World& GetWorld() const { return world_; }
+  const WorldData& GetWorldData() const { return data_; }
+  const ItemRules& Items() const { return items_; }
   const TickStatistics& Ticks() const { return ticks_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
@@ -56,6 +60,8 @@ public:
 private:
   // ---- connections
   void Accept(double now);
+  void RefuseWithoutDescriptors(double now);
+  bool MakeRoomFor(const std::string& address);
   void Receive(Session& session, double now);
   bool CheckFrame(Session& session, double now);
   void Dispatch(Session& session, double now);
@@ -63,6 +69,10 @@ private:
   void Drop(Session& session, const std::string& reason);
   void CloseAfterSending(Session& session, const std::string& reason);
   void RemoveClosedSessions();
+  void Watch(int descriptor, void* tag);
+  void WatchListener(bool watch);
+  void RunTicksDue(double now);
+  void ReportLag(const std::string& what, double now);
   void CheckIdle(Session& session, double now);
 
   // ---- commands
@@ -71,6 +81,7 @@ private:
   void OnLogin(Session& session, const wire::Fields& fields);
   void FinishLogin(Session& session, const LoginResult& result);
   void TakeLoginChecks();
+  size_t ChecksWaitingFrom(const std::string& address);
   Session* FindSession(int number);
   void OnSelect(Session& session, const wire::Fields& fields);
   void OnCreate(Session& session, const wire::Fields& fields);
@@ -81,6 +92,8 @@ private:
   void OnMove(Session& session, const wire::Fields& fields, double now);
   void OnChat(Session& session, const wire::Fields& fields);
   bool RunChatCommand(Session& session, const std::string& text);
+  bool MaySpeak(Session& session, uint8_t channel);
+  void RelayLine(Session& hearer, uint8_t channel, std::string_view line);
   void RelayChat(Session& session, uint8_t channel, std::string_view text, const std::vector<uint32_t>& hearers);
   void RelayToGuild(Session& session, std::string_view text);
   void Whisper(Session& session, std::string_view text);
@@ -88,8 +101,6 @@ private:
   bool StrikeCreature(Session& session, const Mobile& body, int direction);
   void OnNameRequest(Session& session, const wire::Fields& fields);
   void OnLookAtPlayer(Session& session, const wire::Fields& fields);
-  void OnPickUp(Session& session, const wire::Fields& fields);
-  void OnDrop(Session& session, const wire::Fields& fields);
   void OnRevealRowRequest(Session& session, const wire::Fields& fields);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
@@ -98,7 +109,9 @@ private:
   void LeaveWorld(Session& session);
   std::string NameOf(uint32_t id) const;
   // ---- townsfolk, books and pets (townsfolk.cpp)
-  void OnUseObject(Session& session, const wire::Fields& fields);
+  // The conversation, book and pet commands, and the use of a townsperson or a book; false for
+  // any other command (a use of anything else is for the items).
+  bool HandleTownsfolkCommand(Session& session, const wire::Fields& fields);
   bool UseTownsfolkOrBook(Session& session, uint32_t id);
   void OnConversationAnswer(Session& session, const wire::Fields& fields);
   void OnBookClosed(Session& session, const wire::Fields& fields);
@@ -107,7 +120,8 @@ private:
   void LeaveTownsfolk(Session& session);
 
   // ---- world ticks and housekeeping
-  void Tick(double now);
+  // One world tick; returns the seconds it took.
+  double Tick(double now);
   void Housekeeping(double now);
   void SaveCycle(double now);
   void ChangeTypeOffsets();
@@ -130,11 +144,20 @@ private:
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
+  ItemRules items_;
+  CharacterSheet sheet_;
   int listener_ = -1;
+  int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
+  bool outOfDescriptors_ = false;
+  double listenerRestsUntil_ = 0;
+  bool listenerWatched_ = false;
+  int epoll_ = -1;
+  double nextLagReport_ = 0;
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::unordered_map<uint32_t, Session*> bodies_;
+  double stepNow_ = 0;  // the virtual time of the step being run
   uint64_t tickCount_ = 0;
   double nextTick_ = -1;
   int hour_ = -1;

@@ -9,6 +9,7 @@ namespace server {
 namespace {
 
 LogLevel gLevel = LogLevel::kInfo;
+LogSink gSink = nullptr;
 
 constexpr std::array<const char*, 4> kLevelNames = {"error", "warning", "info", "debug"};
 
@@ -16,6 +17,9 @@ constexpr std::array<const char*, 4> kLevelNames = {"error", "warning", "info", 
 
 void SetLogLevel(LogLevel level) {
   gLevel = level;
+}
+void SetLogSink(LogSink sink) {
+  gSink = sink;
 }
 LogLevel CurrentLogLevel() {
   return gLevel;
@@ -32,7 +36,8 @@ bool ParseLogLevel(std::string_view text, LogLevel& level) {
 }
 
 void Log(LogLevel level, const char* format, ...) {
-  if (level > gLevel) return;
+  const bool shown = level <= gLevel;
+  if (!shown && gSink == nullptr) return;
   std::array<char, 512> line{};
   va_list args;
   va_start(args, format);
@@ -43,7 +48,8 @@ void Log(LogLevel level, const char* format, ...) {
   localtime_r(&now, &parts);
   std::array<char, 32> stamp{};
   std::strftime(stamp.data(), stamp.size(), "%H:%M:%S", &parts);
-  std::fprintf(stderr, "%s %-7s %s\n", stamp.data(), kLevelNames[static_cast<int>(level)], line.data());
+  if (shown) std::fprintf(stderr, "%s %-7s %s\n", stamp.data(), kLevelNames[static_cast<int>(level)], line.data());
+  if (gSink != nullptr) gSink(level, line.data());
 }
 
 }  // namespace server

@@ -14,4 +14,9 @@ bool ParseLogLevel(std::string_view text, LogLevel& level);
 
 void Log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Where every line goes besides standard error, whatever the level (null: nowhere); the tests
+// read the log through it to tell what the server reported.
+using LogSink = void (*)(LogLevel level, const char* line);
+void SetLogSink(LogSink sink);
+
 }  // namespace server

@@ -22,10 +22,12 @@ void Send(PacketStream& link, uint8_t type, std::span<const wire::Arg> values) {
   if (!wire::WriteMessage(link, type, values)) Log(LogLevel::kError, "message %d does not fit its layout", type);
 }
 
-// Second lines of the character list: the profession under the name.
-constexpr std::array<const char*, 4> kProfessionNames = {"Warrior", "Blacksmith", "Farmer", "Cook"};
-
 }  // namespace
+
+std::string CharacterLine(const CharacterRecord& c) {
+  return "Level " + std::to_string(c.level) + " " +
+         kProfessionNames[static_cast<size_t>(c.profession) % kProfessionNames.size()];
+}
 
 void SendMessage(PacketStream& link, uint8_t type, std::initializer_list<wire::Arg> values) {
   if (!wire::WriteMessage(link, type, values)) Log(LogLevel::kError, "message %d does not fit its layout", type);
@@ -57,8 +59,7 @@ void WriteCharacterList(PacketStream& link, double pickUpInterval,
       values.insert(values.end(), {"", 0, "", 0});
       continue;
     }
-    lines.push_back("Level " + std::to_string(slot->level) + " " +
-                    kProfessionNames[static_cast<size_t>(slot->profession) % kProfessionNames.size()]);
+    lines.push_back(CharacterLine(*slot));
     values.insert(values.end(),
                   {wire::Arg(slot->name), slot->level, wire::Arg(lines.back()), FigureType(slot->figure)});
   }
@@ -173,17 +174,57 @@ void WriteRevealDone(PacketStream& link, int map) {
   Send(link, kMsgRevealDone, {map});
 }
 
+// The groups of the status message, as its mask bits.
+constexpr uint16_t kStatusHealth = 0x0001;
+constexpr uint16_t kStatusWeight = 0x0002;
+constexpr uint16_t kStatusLevel = 0x0004;
+constexpr uint16_t kStatusAttributes = 0x0008;
+constexpr uint16_t kStatusArmour = 0x0020;
+constexpr uint16_t kStatusFirstWorn = 0x0040;  // .. 0x0800, then the second hand 0x1000
+constexpr uint16_t kStatusAlignment = 0x2000;
+constexpr uint16_t kStatusGuild = 0x4000;
+constexpr uint16_t kStatusAll = kStatusHealth | kStatusWeight | kStatusLevel | kStatusAttributes | kStatusArmour |
+                                0x0FC0 | 0x1000 | kStatusAlignment | kStatusGuild;
+
 void WritePlayerStatus(PacketStream& link, const StatusGroups& s) {
-  constexpr uint16_t kAllGroups = 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0020 | 0x0040 | 0x0080 | 0x0100 | 0x0200 |
-                                  0x0400 | 0x0800 | 0x1000 | 0x2000 | 0x4000;
-  std::vector<wire::Arg> values = {kAllGroups, s.health,     s.maxHealth,     s.weight,
-                                   s.level,    s.experience, s.experiencePool};
-  for (uint8_t value : s.attributes) values.emplace_back(value);
-  values.emplace_back(s.armour);
-  for (int slot = 0; slot < 7; ++slot) values.emplace_back(0);  // six worn slots and the second hand, empty
-  values.emplace_back(s.alignment);
-  values.emplace_back(s.guild);
+  WritePlayerStatus(link, s, kStatusAll);
+}
+
+void WritePlayerStatus(PacketStream& link, const StatusGroups& s, uint16_t mask) {
+  std::vector<wire::Arg> values = {mask};
+  if ((mask & kStatusHealth) != 0) values.insert(values.end(), {s.health, s.maxHealth});
+  if ((mask & kStatusWeight) != 0) values.emplace_back(s.weight);
+  if ((mask & kStatusLevel) != 0) values.insert(values.end(), {s.level, s.experience, s.experiencePool});
+  if ((mask & kStatusAttributes) != 0)
+    for (uint8_t value : s.attributes) values.emplace_back(value);
+  if ((mask & kStatusArmour) != 0) values.emplace_back(s.armour);
+  for (size_t slot = 0; slot < s.worn.size(); ++slot) {
+    if ((mask & (kStatusFirstWorn << slot)) == 0) continue;
+    values.emplace_back(s.worn[slot]);
+    if (s.worn[slot] != 0) values.emplace_back(s.wornTypes[slot]);
+  }
+  if ((mask & kStatusAlignment) != 0) values.emplace_back(s.alignment);
+  if ((mask & kStatusGuild) != 0) values.emplace_back(s.guild);
   Send(link, kMsgPlayerStatus, values);
+}
+
+void WriteSkillExperience(PacketStream& link, uint8_t skill, int16_t amount) {
+  Send(link, kMsgSkillExperience, {skill, amount});
+}
+
+void WriteKillCount(PacketStream& link, int32_t kills, int32_t deaths) {
+  Send(link, kMsgKillCount, {kills, deaths});
+}
+
+void WriteTargetHealth(PacketStream& link, int health, int maximum) {
+  Send(link, kMsgTargetHealth, {health, maximum});
+}
+
+void WriteOtherPlayers(PacketStream& link, std::string_view name, std::string_view text, int32_t kills, int32_t deaths,
+                       const std::array<ListedPlayer, 6>& listed) {
+  std::vector<wire::Arg> values = {name, text, 0, kills, deaths};
+  for (const ListedPlayer& row : listed) values.insert(values.end(), {row.id, row.type});
+  Send(link, kMsgOtherPlayers, values);
 }
 
 }  // namespace server

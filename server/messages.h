@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "net/wire_layout.h"
@@ -15,6 +16,9 @@ class PacketStream;
 namespace server {
 
 struct StatusGroups;
+
+// The line under a character's name: its level and profession ("Level 3 Warrior").
+std::string CharacterLine(const CharacterRecord& character);
 
 // Any message through the layout table; values that do not fit its layout are logged and the
 // message is not sent. The feature modules write their own messages with it.
@@ -69,11 +73,26 @@ struct StatusGroups {
   int32_t experiencePool = 0;
   std::array<uint8_t, 10> attributes{};  // str, bonus, int, bonus, dex, bonus, con, bonus, stamina, points
   int armour = 0;
+  // Six worn slots and the second hand: object ids (0 empty) and their types.
+  std::array<uint32_t, 7> worn{};
+  std::array<int, 7> wornTypes{};
   uint8_t alignment = 0;
   std::string_view guild;
 };
-// All groups: health, weight, level, attributes, armour, six empty worn slots, an empty second
-// hand, alignment and guild.
+// All groups: health, weight, level, attributes, armour, the six worn slots, the second hand,
+// alignment and guild.
 void WritePlayerStatus(PacketStream& link, const StatusGroups& status);
+// Only the groups of the mask (the bits of the status message).
+void WritePlayerStatus(PacketStream& link, const StatusGroups& status, uint16_t mask);
+void WriteSkillExperience(PacketStream& link, uint8_t skill, int16_t amount);
+void WriteKillCount(PacketStream& link, int32_t kills, int32_t deaths);
+void WriteTargetHealth(PacketStream& link, int health, int maximum);
+// A look at another player: its name and line, its tally and up to six listed players.
+struct ListedPlayer {
+  uint32_t id = 0;
+  int type = 0;
+};
+void WriteOtherPlayers(PacketStream& link, std::string_view name, std::string_view text, int32_t kills, int32_t deaths,
+                       const std::array<ListedPlayer, 6>& listed);
 
 }  // namespace server

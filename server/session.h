@@ -1,6 +1,7 @@
 #pragma once
 // One client connection: its link, where it stands in the login road, the account and character
 // it plays, and the counters that keep a misbehaving client in check.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "net/packet_stream.h"
 #include "server/account_store.h"
 #include "server/character_store.h"
+#include "server/items.h"
 
 namespace server {
 
@@ -17,11 +19,31 @@ constexpr int kMaxClientFrameBytes = 4096;
 
 enum class SessionState { kAwaitingLogin, kCharacterList, kInWorld };
 
+// How many lines one player may have relayed on one chat channel: a few at once, then about one
+// a second, as fast as a person types. Every relayed line costs the server a write to each
+// hearer, so this bounds what one sender can make it write.
+class ChatAllowance {
+public:
+  static constexpr double kBurstLines = 5;
+  static constexpr double kLinesPerSecond = 1;
+
+  // True when a line may go out at virtual time now (and it is counted).
+  bool Take(double now);
+  // True once per refused run: the sender is told the first time only.
+  bool FirstRefusal();
+
+private:
+  double lines_ = kBurstLines;
+  double at_ = -1;
+  bool told_ = false;
+};
+
 struct Session {
   explicit Session(int number);
 
-  int number;  // for log lines
-  std::string peer;
+  int number;           // for log lines
+  std::string peer;     // address and port, for log lines
+  std::string address;  // the peer's address alone: what the per-address limits count
   std::unique_ptr<PacketStream> link;
   SessionState state = SessionState::kAwaitingLogin;
   std::optional<Account> account;
@@ -50,8 +72,16 @@ struct Session {
   // Set by the "/burden" chat command: every step is refused with the over-burdened notice.
   bool overBurdened = false;
   int strikes = 0;  // blows dealt, for the combat lines' values
+  int health = 0;
+  // Fallen: no step or blow until it rises again.
+  bool dead = false;
+  double reviveAt = 0;
+  // One allowance per chat channel.
+  std::array<ChatAllowance, 6> chat;
   // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.
   std::string guild;
+  // Open container windows and the item on the pointer.
+  PlayerItems items;
 };
 
 }  // namespace server

@@ -30,10 +30,28 @@ int Distance(const Mobile& a, int map, int x, int y) {
 
 }  // namespace
 
-void GameServer::OnUseObject(Session& session, const wire::Fields& fields) {
-  const auto id = static_cast<uint32_t>(fields.Number("object"));
-  Log(LogLevel::kDebug, "session %d: uses object %06x", session.number, id);
-  UseTownsfolkOrBook(session, id);
+bool GameServer::HandleTownsfolkCommand(Session& session, const wire::Fields& fields) {
+  switch (fields.type) {
+    case kCmdUseObject: {
+      const auto id = static_cast<uint32_t>(fields.Number("object"));
+      Log(LogLevel::kDebug, "session %d: uses object %06x", session.number, id);
+      return UseTownsfolkOrBook(session, id);
+    }
+    case kCmdConversationAnswer:
+      OnConversationAnswer(session, fields);
+      return true;
+    case kCmdBookClosed:
+      OnBookClosed(session, fields);
+      return true;
+    case kCmdPetControlRequest:
+      OnPetControlRequest(session, fields);
+      return true;
+    case kCmdPetCommand:
+      OnPetCommand(session, fields);
+      return true;
+    default:
+      return false;
+  }
 }
 
 // A townsperson with words is talked to from a few tiles away; a book is read within reach. True

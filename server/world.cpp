@@ -7,7 +7,7 @@
 namespace server {
 namespace {
 
-constexpr int kCellShift = 4;  // index cells of 16 x 16 tiles
+constexpr int kCellShift = 3;  // index cells of 8 x 8 tiles
 // A creature takes a step about once in this many ticks.
 constexpr uint64_t kCreatureTurn = 8;
 
@@ -35,7 +35,7 @@ bool DirectionOffset(int direction, int& dx, int& dy) {
 World::World(const WorldData& data, ViewSink& sink) : data_(data), sink_(sink) {
   const std::vector<Placement>& objects = data_.Objects();
   for (size_t i = 0; i < objects.size(); ++i)
-    itemCells_[Cell(objects[i].map, objects[i].x, objects[i].y)].push_back(static_cast<uint32_t>(i));
+    itemCells_[Cell(objects[i].map, objects[i].x, objects[i].y)].push_back(kFirstObjectId + static_cast<uint32_t>(i));
 }
 
 World::CellKey World::Cell(int map, int x, int y) {
@@ -45,9 +45,28 @@ World::CellKey World::Cell(int map, int x, int y) {
 
 template <typename Visit>
 void World::ForEachCellAround(int map, int x, int y, Visit visit) const {
-  for (int cy = std::max(0, y - kViewRadius) >> kCellShift; cy <= (y + kViewRadius) >> kCellShift; ++cy)
-    for (int cx = std::max(0, x - kViewRadius) >> kCellShift; cx <= (x + kViewRadius) >> kCellShift; ++cx)
+  ForEachCellSeeing(map, x, y, x, y, visit);
+}
+
+template <typename Visit>
+void World::ForEachCellSeeing(int map, int left, int top, int right, int bottom, Visit visit) const {
+  for (int cy = std::max(0, top - kViewRadius) >> kCellShift; cy <= (bottom + kViewRadius) >> kCellShift; ++cy)
+    for (int cx = std::max(0, left - kViewRadius) >> kCellShift; cx <= (right + kViewRadius) >> kCellShift; ++cx)
       visit(Cell(map, cx << kCellShift, cy << kCellShift));
+}
+
+template <typename Visit>
+void World::ForEachViewerSeeing(int map, int left, int top, int right, int bottom, uint64_t stamp, Visit visit) {
+  ForEachCellSeeing(map, left, top, right, bottom, [&](CellKey key) {
+    auto cell = viewerCells_.find(key);
+    if (cell == viewerCells_.end()) return;
+    for (uint32_t id : cell->second) {
+      Player* viewer = FindPlayer(id);
+      if (viewer == nullptr || viewer->view.moved || viewer->view.visit == stamp) continue;
+      viewer->view.visit = stamp;
+      visit(*viewer);
+    }
+  });
 }
 
 void World::SpawnCreatures() {
@@ -68,43 +87,70 @@ void World::SpawnCreatures() {
     Place(creature, data_.Creatures()[creature.id - kFirstCreatureId].place.map, creature.homeX, creature.homeY);
 }
 
+void World::NoteChange(Mobile& mobile) {
+  if (mobile.changed) return;
+  mobile.changed = true;
+  changed_.push_back(mobile.id);
+}
+
 void World::Place(Mobile& mobile, int map, int x, int y) {
   bool indexed = mobile.map >= 0;
   bool sameCell = indexed && Cell(mobile.map, mobile.x, mobile.y) == Cell(map, x, y);
-  if (indexed && !sameCell) Unindex(mobile);
+  if (indexed && !sameCell) {
+    Unindex(mobileCells_, mobile);
+    if (mobile.player) Unindex(viewerCells_, mobile);
+  }
   mobile.map = map;
   mobile.x = x;
   mobile.y = y;
-  if (!sameCell) mobileCells_[Cell(map, x, y)].push_back(mobile.id);
+  if (!sameCell) {
+    mobileCells_[Cell(map, x, y)].push_back(mobile.id);
+    if (mobile.player) viewerCells_[Cell(map, x, y)].push_back(mobile.id);
+  }
+  NoteChange(mobile);
 }
 
-void World::Unindex(const Mobile& mobile) {
-  auto cell = mobileCells_.find(Cell(mobile.map, mobile.x, mobile.y));
-  if (cell == mobileCells_.end()) return;
+void World::Unindex(Cells& cells, const Mobile& mobile) {
+  auto cell = cells.find(Cell(mobile.map, mobile.x, mobile.y));
+  if (cell == cells.end()) return;
   std::vector<uint32_t>& ids = cell->second;
   ids.erase(std::remove(ids.begin(), ids.end(), mobile.id), ids.end());
+  if (ids.empty()) cells.erase(cell);
+}
+
+World::Player* World::FindPlayer(uint32_t body) {
+  const size_t* slot = slotOf_.Find(body);
+  return slot != nullptr ? &players_[*slot] : nullptr;
 }
 
 const Mobile& World::AddPlayer(uint32_t body, const std::string& name, int type, int map, int x, int y) {
   RemovePlayer(body);
-  Mobile& player = players_[body];
-  player.id = body;
-  player.name = name;
-  player.type = type;
-  player.player = true;
-  Place(player, map, x, y);
-  Viewer& viewer = viewers_[body];
-  viewer.map = map;
-  ReportChunkBlock(player, viewer);
-  return player;
+  slotOf_.Put(body, players_.size());
+  Player& player = players_.emplace_back();
+  player.body.id = body;
+  player.body.name = name;
+  player.body.type = type;
+  player.body.player = true;
+  Place(player.body, map, x, y);
+  player.view.map = map;
+  ReportChunkBlock(player.body, player.view);
+  return player.body;
 }
 
 void World::RemovePlayer(uint32_t body) {
-  auto found = players_.find(body);
-  if (found == players_.end()) return;
-  Unindex(found->second);
-  players_.erase(found);
-  viewers_.erase(body);
+  const size_t* found = slotOf_.Find(body);
+  if (found == nullptr) return;
+  const size_t slot = *found;
+  Mobile& leaving = players_[slot].body;
+  Unindex(mobileCells_, leaving);
+  Unindex(viewerCells_, leaving);
+  if (leaving.shownMap >= 0) gone_.push_back({body, leaving.shownMap, leaving.shownX, leaving.shownY});
+  slotOf_.Erase(body);
+  if (slot + 1 != players_.size()) {
+    players_[slot] = std::move(players_.back());
+    slotOf_.Put(players_[slot].body.id, slot);
+  }
+  players_.pop_back();
 }
 
 const Mobile& World::AddCompanion(uint32_t id, const std::string& name, int type, int map, int x, int y) {
@@ -124,15 +170,17 @@ void World::PlaceCompanion(uint32_t id, int map, int x, int y) {
 void World::RemoveCompanion(uint32_t id) {
   auto found = companions_.find(id);
   if (found == companions_.end()) return;
-  Unindex(found->second);
+  const Mobile& leaving = found->second;
+  Unindex(mobileCells_, leaving);
+  if (leaving.shownMap >= 0) gone_.push_back({id, leaving.shownMap, leaving.shownX, leaving.shownY});
   companions_.erase(found);
 }
 
 bool World::MovePlayer(uint32_t body, int direction) {
-  auto found = players_.find(body);
+  Player* found = FindPlayer(body);
   int dx = 0, dy = 0;
-  if (found == players_.end() || !DirectionOffset(direction, dx, dy)) return false;
-  Mobile& player = found->second;
+  if (found == nullptr || !DirectionOffset(direction, dx, dy)) return false;
+  Mobile& player = found->body;
   int x = player.x + dx, y = player.y + dy;
   if (!data_.Walkable(player.map, x, y)) return false;
   int map = player.map;
@@ -141,12 +189,12 @@ bool World::MovePlayer(uint32_t body, int direction) {
     x = portal->toX;
     y = portal->toY;
   }
-  Viewer& viewer = viewers_[body];
+  Viewer& viewer = found->view;
   bool mapChanged = map != player.map;
   if (mapChanged) {
     // The client forgets everything of the old map by itself.
-    viewer.mobiles.clear();
-    viewer.items.clear();
+    viewer.mobiles.Clear();
+    viewer.items.Clear();
   }
   Place(player, map, x, y);
   viewer.moved = true;
@@ -170,7 +218,7 @@ void World::ReportChunkBlock(const Mobile& body, Viewer& viewer) {
 
 void World::StepCreatures(uint64_t tick) {
   for (Mobile& creature : creatures_) {
-    if ((tick + creature.id) % kCreatureTurn != 0 || creature.wander <= 0) continue;
+    if ((tick + creature.id) % kCreatureTurn != 0 || creature.wander <= 0 || creature.map < 0) continue;
     int dx = 0, dy = 0;
     if (!DirectionOffset(static_cast<int>(NextRandom(creature.random) % 8) + 1, dx, dy)) continue;
     int x = creature.x + dx, y = creature.y + dy;
@@ -181,63 +229,161 @@ void World::StepCreatures(uint64_t tick) {
 }
 
 void World::UpdateViews() {
-  for (auto& [id, viewer] : viewers_) {
-    const Mobile& body = players_.at(id);
-    UpdateMobilesOf(body, viewer);
-    if (viewer.moved) UpdateItemsOf(body, viewer);
-    viewer.moved = false;
+  // Players that moved look around themselves, and so have seen every change shown below.
+  for (Player& player : players_) {
+    if (!player.view.moved) continue;
+    UpdateMobilesOf(player.body, player.view);
+    UpdateItemsOf(player.body, player.view);
+  }
+  // Those who left go first: a body that left and came back in one tick is a new body.
+  for (const Gone& gone : gone_) ShowGone(gone);
+  gone_.clear();
+  for (uint32_t id : changed_) {
+    Mobile* mobile = FindMutable(id);
+    if (mobile != nullptr && mobile->changed) ShowChange(*mobile);
+  }
+  changed_.clear();
+  for (Player& player : players_) player.view.moved = false;
+}
+
+void World::ShowGone(const Gone& gone) {
+  const uint64_t stamp = ++visits_;
+  ForEachViewerSeeing(gone.map, gone.x, gone.y, gone.x, gone.y, stamp, [&](Player& viewer) {
+    if (viewer.view.mobiles.Erase(gone.id)) sink_.ObjectLeft(viewer.body.id, gone.id);
+  });
+}
+
+void World::ShowChange(Mobile& mobile) {
+  mobile.changed = false;
+  const uint64_t stamp = ++visits_;
+  auto show = [&](Player& viewer) { ShowTo(viewer, mobile); };
+  // A step: the viewers around both places at once, each cell once.
+  if (mobile.shownMap == mobile.map) {
+    ForEachViewerSeeing(mobile.map, std::min(mobile.x, mobile.shownX), std::min(mobile.y, mobile.shownY),
+                        std::max(mobile.x, mobile.shownX), std::max(mobile.y, mobile.shownY), stamp, show);
+  } else {
+    if (mobile.shownMap >= 0)
+      ForEachViewerSeeing(mobile.shownMap, mobile.shownX, mobile.shownY, mobile.shownX, mobile.shownY, stamp, show);
+    ForEachViewerSeeing(mobile.map, mobile.x, mobile.y, mobile.x, mobile.y, stamp, show);
+  }
+  mobile.shownMap = mobile.map;
+  mobile.shownX = mobile.x;
+  mobile.shownY = mobile.y;
+}
+
+// One viewer, one mobile: it enters, moves in the view or leaves it.
+void World::ShowTo(Player& viewer, const Mobile& mobile) {
+  if (viewer.body.id == mobile.id) return;
+  const Mobile& body = viewer.body;
+  const bool inView = InView(body, mobile.map, mobile.x, mobile.y);
+  Seen* known = viewer.view.mobiles.Find(mobile.id);
+  if (known == nullptr) {
+    if (!inView) return;
+    viewer.view.mobiles.Put(mobile.id, Seen{mobile.x, mobile.y});
+    sink_.MobileEntered(body.id, mobile, ViewPlace(body.x, body.y, mobile.x, mobile.y));
+  } else if (!inView) {
+    viewer.view.mobiles.Erase(mobile.id);
+    sink_.ObjectLeft(body.id, mobile.id);
+  } else if (known->x != mobile.x || known->y != mobile.y) {
+    *known = {mobile.x, mobile.y};
+    sink_.ObjectMoved(body.id, mobile.id, ViewPlace(body.x, body.y, mobile.x, mobile.y));
   }
 }
 
 void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
-  for (auto it = viewer.mobiles.begin(); it != viewer.mobiles.end();) {
-    const Mobile* other = Find(it->first);
+  leaving_.clear();
+  viewer.mobiles.ForEach([&](uint32_t id, Seen& seen) {
+    const Mobile* other = Find(id);
     if (other == nullptr || !InView(body, other->map, other->x, other->y)) {
-      sink_.ObjectLeft(body.id, it->first);
-      it = viewer.mobiles.erase(it);
-      continue;
+      leaving_.push_back(id);
+    } else if (other->x != seen.x || other->y != seen.y) {
+      seen = {other->x, other->y};
+      sink_.ObjectMoved(body.id, id, ViewPlace(body.x, body.y, other->x, other->y));
     }
-    if (other->x != it->second.x || other->y != it->second.y) {
-      it->second = {other->x, other->y};
-      sink_.ObjectMoved(body.id, other->id, ViewPlace(body.x, body.y, other->x, other->y));
-    }
-    ++it;
+  });
+  for (uint32_t id : leaving_) {
+    viewer.mobiles.Erase(id);
+    sink_.ObjectLeft(body.id, id);
   }
   ForEachCellAround(body.map, body.x, body.y, [&](CellKey key) {
     auto cell = mobileCells_.find(key);
     if (cell == mobileCells_.end()) return;
     for (uint32_t otherId : cell->second) {
+      if (otherId == body.id) continue;
       const Mobile* other = Find(otherId);
-      if (otherId == body.id || other == nullptr || viewer.mobiles.count(otherId) != 0) continue;
-      if (!InView(body, other->map, other->x, other->y)) continue;
-      viewer.mobiles[otherId] = {other->x, other->y};
+      if (other == nullptr || !InView(body, other->map, other->x, other->y) || viewer.mobiles.Contains(otherId))
+        continue;
+      viewer.mobiles.Put(otherId, {other->x, other->y});
       sink_.MobileEntered(body.id, *other, ViewPlace(body.x, body.y, other->x, other->y));
     }
   });
 }
 
 void World::UpdateItemsOf(const Mobile& body, Viewer& viewer) {
-  const std::vector<Placement>& objects = data_.Objects();
-  for (auto it = viewer.items.begin(); it != viewer.items.end();) {
-    const Placement& item = objects[it->first - kFirstObjectId];
-    if (InView(body, item.map, item.x, item.y)) {
-      ++it;
-      continue;
-    }
-    sink_.ObjectLeft(body.id, it->first);
-    it = viewer.items.erase(it);
+  leaving_.clear();
+  viewer.items.ForEach([&](uint32_t id, bool&) {
+    const Placement* item = ItemPlacement(id);
+    if (item == nullptr || !InView(body, item->map, item->x, item->y)) leaving_.push_back(id);
+  });
+  for (uint32_t id : leaving_) {
+    viewer.items.Erase(id);
+    sink_.ObjectLeft(body.id, id);
   }
   ForEachCellAround(body.map, body.x, body.y, [&](CellKey key) {
     auto cell = itemCells_.find(key);
     if (cell == itemCells_.end()) return;
-    for (uint32_t index : cell->second) {
-      const Placement& item = objects[index];
-      uint32_t id = kFirstObjectId + index;
-      if (viewer.items.count(id) != 0 || !InView(body, item.map, item.x, item.y)) continue;
-      viewer.items[id] = true;
-      sink_.ItemEntered(body.id, id, item.type, ViewPlace(body.x, body.y, item.x, item.y));
+    for (uint32_t id : cell->second) {
+      const Placement* item = ItemPlacement(id);
+      if (item == nullptr || viewer.items.Contains(id) || !InView(body, item->map, item->x, item->y)) continue;
+      viewer.items.Put(id, true);
+      sink_.ItemEntered(body.id, id, item->type, ViewPlace(body.x, body.y, item->x, item->y));
     }
   });
+}
+
+const Placement* World::ItemPlacement(uint32_t id) const {
+  const std::vector<Placement>& objects = data_.Objects();
+  if (id >= kFirstObjectId && id - kFirstObjectId < objects.size()) return &objects[id - kFirstObjectId];
+  auto loose = looseItems_.find(id);
+  return loose != looseItems_.end() ? &loose->second : nullptr;
+}
+
+void World::PutLooseItem(uint32_t id, int type, int map, int x, int y) {
+  TakeLooseItem(id);
+  looseItems_[id] = {map, x, y, type};
+  itemCells_[Cell(map, x, y)].push_back(id);
+  for (Player& player : players_) {
+    const Mobile& body = player.body;
+    if (!InView(body, map, x, y)) continue;
+    player.view.items.Put(id, true);
+    sink_.ItemEntered(body.id, id, type, ViewPlace(body.x, body.y, x, y));
+  }
+}
+
+void World::TakeLooseItem(uint32_t id) {
+  auto loose = looseItems_.find(id);
+  if (loose == looseItems_.end()) return;
+  auto cell = itemCells_.find(Cell(loose->second.map, loose->second.x, loose->second.y));
+  if (cell != itemCells_.end()) std::erase(cell->second, id);
+  looseItems_.erase(loose);
+  for (Player& player : players_)
+    if (player.view.items.Erase(id)) sink_.ObjectLeft(player.body.id, id);
+}
+
+void World::FellCreature(uint32_t id) {
+  Mobile* creature = id >= kFirstCreatureId ? FindMutable(id) : nullptr;
+  if (creature == nullptr || creature->player || creature->map < 0) return;
+  Unindex(mobileCells_, *creature);
+  if (creature->shownMap >= 0) gone_.push_back({id, creature->shownMap, creature->shownX, creature->shownY});
+  creature->map = -1;
+  creature->shownMap = -1;
+}
+
+void World::ReturnCreature(uint32_t id) {
+  Mobile* creature = id >= kFirstCreatureId ? FindMutable(id) : nullptr;
+  if (creature == nullptr || creature->player || creature->map >= 0) return;
+  const CreatureHome& home = data_.Creatures()[id - kFirstCreatureId];
+  Place(*creature, home.place.map, creature->homeX, creature->homeY);
 }
 
 const Mobile* World::CreatureAt(int map, int x, int y) const {
@@ -258,8 +404,8 @@ uint32_t World::PlayerNamed(const std::string& name) const {
     return text;
   };
   const std::string wanted = lower(name);
-  for (const auto& [body, player] : players_)
-    if (lower(player.name) == wanted) return body;
+  for (const Player& player : players_)
+    if (lower(player.body.name) == wanted) return player.body.id;
   return 0;
 }
 
@@ -276,20 +422,27 @@ Mobile* World::FindMutable(uint32_t id) {
     size_t index = id - kFirstCreatureId;
     return index < creatures_.size() ? &creatures_[index] : nullptr;
   }
-  auto found = players_.find(id);
-  return found != players_.end() ? &found->second : nullptr;
+  Player* player = FindPlayer(id);
+  return player != nullptr ? &player->body : nullptr;
 }
 
 std::vector<uint32_t> World::PlayersInView(int map, int x, int y) const {
   std::vector<uint32_t> ids;
-  for (const auto& [id, player] : players_)
-    if (InView(player, map, x, y)) ids.push_back(id);
+  ForEachCellAround(map, x, y, [&](CellKey key) {
+    auto cell = viewerCells_.find(key);
+    if (cell == viewerCells_.end()) return;
+    for (uint32_t id : cell->second) {
+      const Mobile* player = Find(id);
+      if (player != nullptr && InView(*player, map, x, y)) ids.push_back(id);
+    }
+  });
   return ids;
 }
 
 std::vector<uint32_t> World::AllPlayers() const {
   std::vector<uint32_t> ids;
-  for (const auto& entry : players_) ids.push_back(entry.first);
+  ids.reserve(players_.size());
+  for (const Player& player : players_) ids.push_back(player.body.id);
   return ids;
 }
 

@@ -3,6 +3,11 @@
 // what each player has been told of them. Every change of what a player may see (someone enters
 // the 21 x 21 view around the player, moves inside it or leaves it) is reported to the ViewSink,
 // which turns it into messages; the world itself knows nothing of the wire.
+//
+// Views are brought up to date by what changed, not by looking at everything: a player who moved
+// looks around itself, and a mobile that moved (or came, or went) is shown to the players indexed
+// in the cells around where it stood and where it stands now. So a tick costs what moved, times
+// the crowd around it, and nothing for those who stand still.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -11,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/id_map.h"
 #include "server/world_data.h"
 
 namespace server {
@@ -37,6 +43,12 @@ struct Mobile {
   int homeY = 0;
   int wander = 0;
   uint32_t random = 0;
+  // Where the viewers were last told it stands (map -1: nowhere yet), and whether it has moved
+  // since.
+  int shownMap = -1;
+  int shownX = 0;
+  int shownY = 0;
+  bool changed = false;
 };
 
 // The view index of (x, y) in the view around (centreX, centreY): column + 21 x row.
@@ -83,6 +95,13 @@ public:
   void StepCreatures(uint64_t tick);
   // Reports every entering, moving and leaving since the last call to every player.
   void UpdateViews();
+  // Items lying loose on the ground (put there by players), known by their object ids: every
+  // player whose view holds the tile is told at once.
+  void PutLooseItem(uint32_t id, int type, int map, int x, int y);
+  // A creature falls: it leaves every view and stands nowhere until it returns home.
+  void FellCreature(uint32_t id);
+  void ReturnCreature(uint32_t id);
+  void TakeLooseItem(uint32_t id);
 
   const Mobile* Find(uint32_t id) const;
   // The creature standing on (map, x, y), or null; companions are not creatures.
@@ -100,33 +119,70 @@ private:
     int y;
   };
   struct Viewer {
-    std::unordered_map<uint32_t, Seen> mobiles;
-    std::unordered_map<uint32_t, bool> items;
-    bool moved = true;  // items are looked at again only when the viewer moved
+    IdMap<Seen> mobiles;
+    IdMap<bool> items;
+    bool moved = true;  // the viewer itself moved (or came) since the last update
     int chunkX = -1;
     int chunkY = -1;
     int map = -1;
+    uint64_t visit = 0;  // the last mobile's change this viewer was shown (a visit number)
+  };
+  // One player: its body and what it has been told. Players live in one dense array (a leaving
+  // player's slot takes the last one), found by body id through slotOf_.
+  struct Player {
+    Mobile body;
+    Viewer view;
+  };
+  // A mobile that left the world, where its viewers last saw it.
+  struct Gone {
+    uint32_t id;
+    int map;
+    int x;
+    int y;
   };
   using CellKey = uint64_t;
+  using Cells = std::unordered_map<CellKey, std::vector<uint32_t>>;
   static CellKey Cell(int map, int x, int y);
 
   void Place(Mobile& mobile, int map, int x, int y);
-  void Unindex(const Mobile& mobile);
+  static void Unindex(Cells& cells, const Mobile& mobile);
   void ReportChunkBlock(const Mobile& body, Viewer& viewer);
   void UpdateMobilesOf(const Mobile& body, Viewer& viewer);
   void UpdateItemsOf(const Mobile& body, Viewer& viewer);
+  // Shows one mobile's change to the viewers around its old and new places that did not look
+  // around themselves in this update.
+  void ShowChange(Mobile& mobile);
+  void ShowGone(const Gone& gone);
+  void ShowTo(Player& viewer, const Mobile& mobile);
   template <typename Visit>
   void ForEachCellAround(int map, int x, int y, Visit visit) const;
+  // The cells whose players may see a tile of the rectangle.
+  template <typename Visit>
+  void ForEachCellSeeing(int map, int left, int top, int right, int bottom, Visit visit) const;
+  // Every player indexed in those cells that has not looked around itself in this update, each
+  // once per visit number.
+  template <typename Visit>
+  void ForEachViewerSeeing(int map, int left, int top, int right, int bottom, uint64_t stamp, Visit visit);
   Mobile* FindMutable(uint32_t id);
+  Player* FindPlayer(uint32_t body);
+  void NoteChange(Mobile& mobile);
 
   const WorldData& data_;
   ViewSink& sink_;
-  std::map<uint32_t, Mobile> players_;
-  std::map<uint32_t, Viewer> viewers_;
+  std::vector<Player> players_;
+  IdMap<size_t> slotOf_;
+  std::vector<uint32_t> leaving_;  // scratch: what a viewer's look around found gone
   std::vector<Mobile> creatures_;
-  std::map<uint32_t, Mobile> companions_;
-  std::unordered_map<CellKey, std::vector<uint32_t>> mobileCells_;
-  std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // index into data_.Objects()
+  std::map<uint32_t, Mobile> companions_;  // by id: their places stay put as others come and go
+  Cells mobileCells_;                      // every mobile
+  Cells viewerCells_;                      // players only
+  // Where an item of the ground index lies: a placed object of the data or a loose item.
+  const Placement* ItemPlacement(uint32_t id) const;
+  std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // object ids
+  std::unordered_map<uint32_t, Placement> looseItems_;
+  std::vector<uint32_t> changed_;  // mobiles that moved or came since the last update
+  std::vector<Gone> gone_;
+  uint64_t visits_ = 0;
 };
 
 }  // namespace server

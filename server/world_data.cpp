@@ -1,5 +1,6 @@
 #include "server/world_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -18,15 +19,8 @@
 namespace server {
 namespace {
 
-// Movement bits the data set keeps at offset 36 of a tile record, a field the client skips: a
-// wall, or water that only ships cross. Players walk on neither.
-constexpr uint32_t kTileBlocksWalking = 0x01;
-constexpr uint32_t kTileWater = 0x02;
-
-uint32_t MovementFlags(const TileRecord& tile) {
-  return static_cast<uint32_t>(tile.unused1[0]) | static_cast<uint32_t>(tile.unused1[1]) << 8 |
-         static_cast<uint32_t>(tile.unused1[2]) << 16 | static_cast<uint32_t>(tile.unused1[3]) << 24;
-}
+// Players walk on neither a wall nor water that only ships cross.
+constexpr uint32_t kTileStopsWalking = TileRecord::kBlocksWalking | TileRecord::kWater;
 
 size_t TileIndex(int x, int y) {
   return static_cast<size_t>(y) * kMapTiles + static_cast<size_t>(x);
@@ -48,7 +42,7 @@ ChunkRows BlockedRows(const ChunkDatabase::Chunk* chunk, const TileManager& tile
   ChunkRows rows{};
   for (int cell = 0; chunk != nullptr && cell < ChunkDatabase::kCells; ++cell) {
     const TileRecord* tile = tiles.GetTile(static_cast<int32_t>((*chunk)[cell]));
-    if (tile != nullptr && (MovementFlags(*tile) & (kTileBlocksWalking | kTileWater)) != 0)
+    if (tile != nullptr && (tile->movement & kTileStopsWalking) != 0)
       rows[static_cast<size_t>(cell / kChunkTiles)] |= static_cast<uint16_t>(1u << (cell % kChunkTiles));
   }
   return rows;
@@ -132,23 +126,50 @@ const Portal* WorldData::PortalAt(int map, int x, int y) const {
 
 std::string WorldData::TypeName(int type) const {
   const ObjectType* record = types_ ? types_->GetType(type) : nullptr;
-  if (record == nullptr) {
-    auto named = typeNames_.find(type);
-    return named != typeNames_.end() ? named->second : std::string();
-  }
+  if (record == nullptr) return {};
   return std::string(record->name.data(), strnlen(record->name.data(), record->name.size()));
 }
 
+SkillManager& WorldData::MutableSkills() {
+  if (!skills_) skills_ = std::make_unique<SkillManager>();
+  return *skills_;
+}
+
+void WorldData::SetType(int type, std::string_view name, int family, uint32_t flags) {
+  if (!types_) types_ = std::make_unique<ObjectTypeManager>();
+  ObjectType* record = types_->MutableType(type);
+  if (record == nullptr) return;
+  record->name = {};
+  name.copy(record->name.data(), std::min(name.size(), record->name.size() - 1));
+  record->fam = family;
+  record->flags = flags;
+}
+
 int WorldData::TypeNamed(std::string_view name) const {
-  for (int type = 1; types_ && type < ObjectTypeManager::kTypeCount; ++type) {
-    const ObjectType* record = types_->GetType(type);
-    if (record != nullptr &&
-        std::string_view(record->name.data(), strnlen(record->name.data(), record->name.size())) == name)
-      return type;
-  }
-  for (const auto& [type, typeName] : typeNames_)
-    if (typeName == name) return type;
-  return 0;
+  for (int type = 0; types_ && type < ObjectTypeManager::kTypeCount; ++type)
+    if (TypeName(type) == name) return type;
+  return -1;
+}
+
+int WorldData::TypeFamily(int type) const {
+  const ObjectType* record = types_ ? types_->GetType(type) : nullptr;
+  return record != nullptr ? record->fam : 0;
+}
+
+uint32_t WorldData::TypeFlags(int type) const {
+  const ObjectType* record = types_ ? types_->GetType(type) : nullptr;
+  return record != nullptr ? record->flags : 0;
+}
+
+size_t WorldData::AddContainer(const Placement& place, bool bank, std::vector<std::pair<int, int>> holds) {
+  ContainerHome home;
+  home.place = place;
+  home.objectIndex = objects_.size();
+  home.bank = bank;
+  home.holds = std::move(holds);
+  objects_.push_back(place);
+  containers_.push_back(std::move(home));
+  return containers_.size() - 1;
 }
 
 void WorldData::AddBook(const Placement& place, const std::string& title, const std::vector<std::string>& pages) {
@@ -210,6 +231,8 @@ std::string WorldData::LoadMap(const std::string& path, int map, const TileManag
 }
 
 void WorldData::ReadDirectives(int map, const std::vector<std::string>& directives) {
+  // Container numbers count within one map file; "holds" and "bank" lines name them.
+  std::unordered_map<int, size_t> containerOfNumber;
   // Book numbers count within one map's directives; pages name their book by number.
   std::unordered_map<int, size_t> booksByNumber;
   for (const std::string& line : directives) {
@@ -220,8 +243,19 @@ void WorldData::ReadDirectives(int map, const std::vector<std::string>& directiv
     if (kind == "object" || kind == "light") {
       if (words >> p.x >> p.y >> p.type && ValidPlacement(p)) objects_.push_back(p);
     } else if (kind == "container") {
-      int id = 0;
-      if (words >> id >> p.x >> p.y >> p.type && ValidPlacement(p)) objects_.push_back(p);
+      int number = 0;
+      if (words >> number >> p.x >> p.y >> p.type && ValidPlacement(p))
+        containerOfNumber[number] = AddContainer(p, false);
+    } else if (kind == "holds" || kind == "bank") {
+      int number = 0, type = 0, quantity = 0;
+      words >> number;
+      auto found = containerOfNumber.find(number);
+      if (found == containerOfNumber.end()) continue;
+      if (kind == "bank") {
+        containers_[found->second].bank = true;
+      } else if (words >> type >> quantity && InRange(type, 0, 2047) && quantity > 0) {
+        containers_[found->second].holds.emplace_back(type, quantity);
+      }
     } else if (kind == "book") {
       int number = 0;
       std::string title;

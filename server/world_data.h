@@ -5,11 +5,13 @@
 // client's own loaders, or filled by hand for tests.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "files/world_geometry.h"
 
 class ChunkDatabase;
 class ObjectTypeManager;
@@ -18,10 +20,12 @@ class TileManager;
 
 namespace server {
 
-constexpr int kMapCount = 2;
-constexpr int kMapTiles = 4096;
-constexpr int kChunkTiles = 16;
-constexpr int kMapChunks = kMapTiles / kChunkTiles;
+// The world's shape is the shared one; these names let the server's code and tests say
+// server::kMapChunks as before.
+using ::kChunkTiles;
+using ::kMapChunks;
+using ::kMapTiles;
+constexpr int kMapCount = kWorldMapCount;
 // The chunk id standing for "no chunk" (outside the map); the client draws its cells blank.
 constexpr int32_t kNoChunk = -1;
 
@@ -44,6 +48,15 @@ struct BookText {
   size_t object = 0;
   std::string title;
   std::vector<std::string> pages;
+};
+
+// A fixed container of the data set: a chest with what it holds at first, or a bank box, which
+// opens each player's own bank.
+struct ContainerHome {
+  Placement place;
+  size_t objectIndex = 0;  // among Objects(): its object id is kFirstObjectId + objectIndex
+  bool bank = false;
+  std::vector<std::pair<int, int>> holds;  // type, quantity
 };
 
 struct Portal {
@@ -78,6 +91,9 @@ public:
   const std::vector<Placement>& Objects() const { return objects_; }
   const std::vector<CreatureHome>& Creatures() const { return creatures_; }
   const std::vector<Portal>& Portals() const { return portals_; }
+  const std::vector<ContainerHome>& Containers() const { return containers_; }
+  // Places a container (its object too), for tests and tools; its index among Containers().
+  size_t AddContainer(const Placement& place, bool bank, std::vector<std::pair<int, int>> holds = {});
   std::vector<Placement>& MutableObjects() { return objects_; }
   std::vector<CreatureHome>& MutableCreatures() { return creatures_; }
   void AddPortal(const Portal& portal) { portals_.push_back(portal); }
@@ -88,13 +104,18 @@ public:
 
   // The type table and the skills (null until loaded).
   const ObjectTypeManager* Types() const { return types_.get(); }
+  // Sets one type of the table by hand (tests, tools); makes an empty table first when none is loaded.
+  void SetType(int type, std::string_view name, int family, uint32_t flags);
+  // The first type of that name, or -1.
+  int TypeNamed(std::string_view name) const;
+  // The type's family and flags (0 for an unknown type).
+  int TypeFamily(int type) const;
+  uint32_t TypeFlags(int type) const;
   const SkillManager* Skills() const { return skills_.get(); }
+  // The skill table to set by hand (tests, tools); an empty one is made first when none is loaded.
+  SkillManager& MutableSkills();
   // The name of a type ("" for none).
   std::string TypeName(int type) const;
-  // The first type of that name, or 0.
-  int TypeNamed(std::string_view name) const;
-  // Names a type without a type table (hand-made worlds); a loaded table's names stand first.
-  void SetTypeName(int type, const std::string& name) { typeNames_[type] = name; }
   // The digest of the tile file, which clients must hold too.
   const std::string& TilesDigest() const { return tilesDigest_; }
 
@@ -113,7 +134,7 @@ private:
   std::vector<CreatureHome> creatures_;
   std::vector<Portal> portals_;
   std::vector<BookText> books_;
-  std::map<int, std::string> typeNames_;
+  std::vector<ContainerHome> containers_;
   std::unique_ptr<ObjectTypeManager> types_;
   std::unique_ptr<SkillManager> skills_;
   std::string tilesDigest_;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
-#include "app/morvane_client.h"
 #include "app/components.h"
+#include "app/morvane_client.h"
+#include "platform/platform.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -28,22 +28,23 @@ void EndApplication(CMorvaneClient* app) {
 }  // namespace
 
 int MorvaneEntry(int argc, char** argv) {
-  // Each run's file log starts empty.
-  WriteLogLine("Init Main");
-  std::remove(kLogFileName);
   if (gPlatform == nullptr) return 0;
 
   auto* app = new CMorvaneClient();
   gApp = app;
-  if (!gPlatform->AcquireSingleInstance(app->MutexName())) {
+  const bool alone = gPlatform->AcquireSingleInstance(app->MutexName());
+  if (!alone || gPlatform->CountProcesses(gPlatform->OwnExecutableName().c_str()) > 1) {
+    // Refused before any window: the one line says why to whoever started it (the trace goes to
+    // standard error in a real run).
+    Trace("%s", kSecondClientLine);
+    if (alone) gPlatform->ReleaseSingleInstance();
     EndApplication(app);
     return 0;
   }
-  if (gPlatform->CountProcesses(gPlatform->OwnExecutableName().c_str()) > 1) {
-    gPlatform->ReleaseSingleInstance();
-    EndApplication(app);
-    return 0;
-  }
+  // Each run's file log starts empty; only once this run is the one client, so a refused second
+  // client leaves the running one's log alone.
+  WriteLogLine("Init Main");
+  std::remove(kLogFileName);
   app->ReadCommandLine(JoinArguments(argc, argv));
   app->ReadMachineIdentifier();
 

@@ -22,10 +22,10 @@
 #include "gui/message_box_gump.h"
 #include "gui/mouse_device.h"
 #include "gui/mouse_event.h"
+#include "handlers/dispatch_table.h"
 #include "net/client_services.h"
 #include "net/components.h"
 #include "net/connection_hooks.h"
-#include "handlers/dispatch_table.h"
 #include "net/tcp_ip_handler.h"
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
@@ -94,9 +94,6 @@ public:
     gApp->UninstallClientComponents();
     return true;
   }
-  void SetQuitFlag() override {
-    if (gApp != nullptr) gApp->quit = 1;
-  }
 };
 AppConnectionHooks gAppConnectionHooks;
 
@@ -154,9 +151,6 @@ public:
   }
   void PlayTitleSong() override {
     if (gSettings.musicOn != 0 && gMusicManager != nullptr) gMusicManager->PlayByName("TITLE", true);
-  }
-  void Quit() override {
-    if (gApp != nullptr) gApp->quit = 1;
   }
   void InstallGameComponents() override {
     if (gApp != nullptr) gApp->InstallGameComponents();
@@ -485,6 +479,9 @@ void CMorvaneClient::InstallGameComponents() {
 }
 
 void CMorvaneClient::UninstallGameComponents() {
+  // Two labels differ from their install labels on purpose, as the trace has always read:
+  // "NameCache" without its space, and the type table's "Object Database Manager" (the pool of
+  // world objects goes with it).
   static constexpr std::array<GameComponentStep, 10> kSteps = {{
       {"NameCache", GameComponent::kNameCache},
       {"Particle Manager", GameComponent::kParticleManager},

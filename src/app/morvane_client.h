@@ -69,7 +69,6 @@ public:
   uint32_t osMinor = 0;
   std::string windowClassName;
   std::array<uint8_t, kKeyDownTableSize> keyDown{};
-  int32_t quit = 0;
   float titleScreenTime = 0.0f;
   int32_t titleScreenAdvanced = 0;
   int32_t perSecondCounter = 0;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "files/byte_order.h"
 #include "files/file_manager.h"
 #include "files/record_file.h"
 #include "files/try_allocate.h"
 #include "platform/platform.h"
+#include "shell/byte_order.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 

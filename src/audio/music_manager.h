@@ -10,13 +10,18 @@
 class MusicService;
 class RecordFile;
 
-// The box shown when the music service cannot start.
+// The box shown when the music service cannot start. Its second paragraph names what this
+// platform needs for music (the system's message box does not wrap, so the lines are cut to fit a
+// 640-pixel screen).
 constexpr char kMusicErrorTitle[] = "MUSIC SYSTEM ERROR";
 constexpr char kMusicErrorText[] =
     "The Morvane Music System did not Initialize.\n\n"
-    "DirectX 8 is Required if you wish to hear music.\n\n"
-    "Find the FluidSynth music runtime at https://www.fluidsynth.org (Debian packages libfluidsynth3 and "
-    "timgm6mb-soundfont), and check that a sound device is present.";
+    "An audio device that SDL can open and the General MIDI\n"
+    "sound font are Required if you wish to hear music.\n\n"
+    "The sound font is /usr/share/sounds/sf2/TimGM6mb.sf2,\n"
+    "from the Debian package timgm6mb-soundfont.";
+// The longest line of that text, in characters.
+constexpr int kMusicErrorLineLimit = 60;
 
 // The master volume, in hundredths of a decibel, of the "MusicVolume" setting: setting x 40 - 3300,
 // the setting taken inside 0..100 first (the settings file may hold any number).

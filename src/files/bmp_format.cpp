@@ -1,6 +1,6 @@
 #include "files/bmp_format.h"
 
-#include "files/byte_order.h"
+#include "shell/byte_order.h"
 
 void WriteBmpFileHeader(uint8_t* p, uint32_t fileBytes, uint32_t pixelOffset) {
   p[0] = 'B';

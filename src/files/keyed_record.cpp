@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/byte_order.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
+#include "shell/byte_order.h"
 #include "shell/system_services.h"
 
 namespace {

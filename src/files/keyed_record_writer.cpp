@@ -1,7 +1,7 @@
 #include "files/keyed_record_writer.h"
 
-#include "files/byte_order.h"
 #include "files/keyed_record.h"
+#include "shell/byte_order.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "files/file_manager.h"
 #include "files/file_stream.h"
+#include "shell/byte_order.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ constexpr uint32_t RotateLeft(uint32_t value, uint32_t count) {
   return (value << count) | (value >> (32 - count));
 }
 
-uint32_t LoadWord(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-void StoreWord(uint32_t value, uint8_t* bytes) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 constexpr size_t kFileBlock = 32768;
 
 }  // namespace
@@ -46,7 +38,7 @@ void CMD5Checksum::Reset() {
 
 void CMD5Checksum::Transform(const uint8_t block[64]) {
   std::array<uint32_t, 16> x{};
-  for (size_t i = 0; i < 16; ++i) x[i] = LoadWord(block + 4 * i);
+  for (size_t i = 0; i < 16; ++i) x[i] = ReadLittleWord(block + 4 * i);
   uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
   for (uint32_t i = 0; i < 64; ++i) {
     uint32_t round = i / 16;
@@ -104,8 +96,8 @@ void CMD5Checksum::Update(const void* bytes, size_t length) {
 
 std::array<uint8_t, 16> CMD5Checksum::FinalBytes() {
   std::array<uint8_t, 8> count{};
-  StoreWord(bitCount_[0], count.data());
-  StoreWord(bitCount_[1], count.data() + 4);
+  WriteLittleWord(count.data(), bitCount_[0]);
+  WriteLittleWord(count.data() + 4, bitCount_[1]);
   size_t used = (bitCount_[0] >> 3) & 63;
   size_t padding = used < 56 ? 56 - used : 120 - used;
   std::array<uint8_t, 64> pad{};
@@ -113,7 +105,7 @@ std::array<uint8_t, 16> CMD5Checksum::FinalBytes() {
   Update(pad.data(), padding);
   Update(count.data(), count.size());
   std::array<uint8_t, 16> digest{};
-  for (size_t i = 0; i < 4; ++i) StoreWord(state_[i], digest.data() + 4 * i);
+  for (size_t i = 0; i < 4; ++i) WriteLittleWord(digest.data() + 4 * i, state_[i]);
   Reset();
   return digest;
 }

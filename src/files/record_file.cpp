@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "files/byte_order.h"
 #include "files/file_manager.h"
+#include "shell/byte_order.h"
 #include "shell/system_services.h"
 
 RecordFile::~RecordFile() {

@@ -1,8 +1,8 @@
 #include "files/record_file_writer.h"
 
-#include "files/byte_order.h"
 #include "files/record_file.h"
 #include "files/whole_file.h"
+#include "shell/byte_order.h"
 #include "shell/system_services.h"
 
 RecordFileWriter::RecordFileWriter(int recordCount) : records_(recordCount > 0 ? recordCount : 0) {}

@@ -1,6 +1,6 @@
 #include "files/shape_frame.h"
 
-#include "files/byte_order.h"
+#include "shell/byte_order.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/byte_order.h"
+#include "shell/byte_order.h"
 
 inline constexpr int kShapeFrameHeaderBytes = 16;
 inline constexpr int kShapeEndOfRow = 255;

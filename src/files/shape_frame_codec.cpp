@@ -2,8 +2,8 @@
 // itself only checks and draws frames, so it does not link this file.
 #include <utility>
 
-#include "files/byte_order.h"
 #include "files/shape_frame.h"
+#include "shell/byte_order.h"
 
 namespace {
 

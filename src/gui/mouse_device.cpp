@@ -3,11 +3,12 @@
 #include <cstdlib>
 
 #include "files/settings.h"
+#include "files/tile_record.h"
 #include "gui/base_gump.h"
+#include "gui/components.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_host.h"
 #include "render/shape_manager.h"
-#include "gui/components.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 // The world view shows 21 x 21 tiles of 16 pixels from (8, 8).
 constexpr int32_t kViewTiles = 21;
-constexpr int32_t kTilePixels = 16;
 
 }  // namespace
 
@@ -63,8 +63,8 @@ bool MouseDevice::ChooseFrame() {
   const bool inside = InsideWorldView();
   if (targetMode) {
     // The square's last row and column lie one pixel past the 21st tile: no tile there.
-    const int32_t column = (x - kViewLeft) / kTilePixels;
-    const int32_t row = (y - kViewTop) / kTilePixels;
+    const int32_t column = (x - kViewLeft) / kTileSide;
+    const int32_t row = (y - kViewTop) / kTileSide;
     const bool onTile = column < kViewTiles && row < kViewTiles;
     if (inside && targetHighlight && onTile && gGuiHost->ViewTileHasObject(column, row)) {
       StepTargetAnimation();

@@ -1,8 +1,8 @@
 #include "gui/panel_gump.h"
 
+#include "gui/components.h"
 #include "gui/gui_event_dispatcher.h"
 #include "render/frame_buffer.h"
-#include "gui/components.h"
 
 namespace {
 
@@ -38,6 +38,10 @@ void PanelGump::OnLeftButton(const GuiEvent& event) {
   grabY = event.y - rect.top;
   eventMask |= EventMouseMove;
   if (gGuiEventDispatcher) gGuiEventDispatcher->SetCapture(this);
+}
+
+void PanelGump::KeepWhollyOnScreen() {
+  MoveTo(KeepOnScreen(rect.left, Width(), ScreenWidth()), KeepOnScreen(rect.top, Height(), ScreenHeight()));
 }
 
 void PanelGump::OnMouseMove(const GuiEvent& event) {

@@ -9,6 +9,8 @@ public:
 
   void OnLeftButton(const GuiEvent& event) override;
   void OnMouseMove(const GuiEvent& event) override;
+  // Moves the panel back wholly onto the screen (a saved place may lie off it).
+  void KeepWhollyOnScreen();
 
   int32_t dragging = 0;
   int32_t grabX = 0;

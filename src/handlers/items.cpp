@@ -1,5 +1,172 @@
-#include "handlers/handlers.h"
+// The messages about things the player handles: container windows and their contents, the amount
+// the server asks for, and the inspection of an item. Each handler reads all of its fields even
+// when no window or screen is there to show them, so the next message of the frame is found.
+#include <array>
+#include <cstring>
+#include <string>
 
-// The family's handlers are not built yet: its types stay unregistered, and a frame that carries
-// one drops the link as an unknown type does.
-void RegisterItemHandlers() {}
+#include "gui/dialog_answer_listener.h"
+#include "gui/range_gump.h"
+#include "handlers/dispatch_table.h"
+#include "handlers/handlers.h"
+#include "net/client_services.h"
+#include "net/commands.h"
+#include "net/components.h"
+#include "net/packet_stream.h"
+#include "net/wire_constants.h"
+#include "screens/application_link.h"
+#include "screens/components.h"
+#include "screens/container_gui.h"
+#include "screens/game_gui.h"
+#include "screens/text_view_gump.h"
+#include "world/components.h"
+#include "world/object_database_manager.h"
+#include "world/object_type.h"
+#include "world/object_type_manager.h"
+
+namespace {
+
+// Past this a type number says no more fields follow (the wire's rule); whether a type is known at
+// all is the type table's.
+constexpr int32_t kLastWireType = 2048;
+constexpr int kResistanceKinds = 6;
+constexpr std::array<const char*, kResistanceKinds> kDamageKinds = {"Fire",   "Cold", "Electrical",
+                                                                    "Poison", "Acid", "Disease"};
+
+ObjectDatabaseManager* Objects() {
+  return gObjectDatabaseManager;
+}
+
+GameGUI* Screen() {
+  return GameGUI::Current();
+}
+
+int32_t ReadObjectId(PacketStream& link) {
+  return static_cast<int32_t>(link.ReadId());
+}
+
+int16_t ReadSigned(PacketStream& link) {
+  return static_cast<int16_t>(link.ReadShort());
+}
+
+bool Lost(const PacketStream& link) {
+  return !link.IsConnected();
+}
+
+// The amount panel's answer goes back to the server.
+class AmountAnswer : public DialogAnswerListener {
+public:
+  void OnMessageBoxAnswer(uint8_t) override {}
+  void OnAmountAnswer(int32_t amount) override {
+    if (gClientServices != nullptr) WriteAmountAnswer(gClientServices->Link(), amount);
+  }
+};
+AmountAnswer gAmountAnswer;
+
+// ---- containers
+
+DispatchStep ContainerOpen(PacketStream& link) {
+  const int32_t container = ReadObjectId(link);
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (Objects() == nullptr || !Objects()->EnsureObject(container)) return DispatchStep::kContinue;
+  if (Screen() != nullptr) Screen()->OpenContainer(container);
+  return DispatchStep::kContinue;
+}
+
+DispatchStep ContainerItem(PacketStream& link) {
+  const int32_t object = ReadObjectId(link);
+  const int32_t container = ReadObjectId(link);
+  const int32_t type = ReadSigned(link);
+  const int32_t x = ReadSigned(link);
+  const int32_t y = ReadSigned(link);
+  ObjectDatabaseManager* objects = Objects();
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (objects == nullptr || !objects->EnsureObject(object)) return DispatchStep::kContinue;
+  objects->CheckObject(container);
+  objects->SetObjectType(object, type);
+  objects->SetObjectMap(object, -1);
+  objects->SetObjectX(object, x);
+  objects->SetObjectY(object, y);
+  // The object on the pointer stays off its window's drawing until it is put down (or back).
+  GameGUI* screen = Screen();
+  const bool dragged = screen != nullptr && screen->dragging && screen->draggedObject == object;
+  objects->SetObjectFlags(object, dragged ? kObjectContained : kObjectPlaced | kObjectContained);
+  if (screen != nullptr) screen->ShowInContainer(object, container);
+  return DispatchStep::kContinue;
+}
+
+DispatchStep ContainerItemGone(PacketStream& link) {
+  const int32_t object = ReadObjectId(link);
+  const int32_t container = ReadObjectId(link);
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (ContainerGUI* window = ContainerGUI::Find(Screen(), container)) window->RemoveContainerItem(object);
+  return DispatchStep::kContinue;
+}
+
+DispatchStep AmountRequest(PacketStream& link) {
+  const auto maximum = static_cast<int32_t>(link.ReadInt());
+  if (Lost(link)) return DispatchStep::kEnd;
+  new RangeGump(maximum, maximum, &gAmountAnswer);
+  return DispatchStep::kContinue;
+}
+
+// ---- inspection
+
+const char* DamageKind(int32_t kind) {
+  return kind >= 1 && kind <= kResistanceKinds ? kDamageKinds[static_cast<size_t>(kind - 1)] : "";
+}
+
+void ShowOwnership(const std::string& owner, const std::string& taker) {
+  TextViewGump* view = CurrentTextView();
+  const std::string_view own = gApplicationLink != nullptr ? gApplicationLink->CharacterName() : std::string_view();
+  if (owner.empty()) {
+    AddText(view, "@45You see no mark of ownership.\n");
+  } else if (owner == own) {
+    AddText(view, "@45You recognize the mark you placed on it as your own.\n");
+  } else {
+    AddText(view, "@45You read the mark of ownership placed by @fd%s.\n", owner.c_str());
+  }
+  if (!taker.empty()) AddText(view, "@45You notice that it was taken from its owner by %s.\n", taker.c_str());
+}
+
+DispatchStep InspectItem(PacketStream& link) {
+  const int32_t type = ReadSigned(link);
+  const std::string owner = link.ReadString();
+  const std::string taker = link.ReadString();
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (type > kLastWireType) return DispatchStep::kContinue;
+  const ObjectType* record = gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(type) : nullptr;
+  // A type outside the table has no family, so nothing further follows, and no name to show.
+  const int32_t family = record != nullptr ? record->fam : -1;
+  std::array<int32_t, kResistanceKinds> resistances{};
+  int32_t damage = 0;
+  if (family == kFamilyArmour) {
+    for (int32_t& resistance : resistances) resistance = link.ReadByte();
+  } else if (family == kFamilyWeapon) {
+    damage = link.ReadByte();
+  }
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (record == nullptr) return DispatchStep::kContinue;
+  TextViewGump* view = CurrentTextView();
+  const std::string name(record->name.data(), strnlen(record->name.data(), record->name.size()));
+  AddText(view, "@45You inspect the %s\n", name.c_str());
+  ShowOwnership(owner, taker);
+  for (size_t kind = 0; kind < resistances.size(); ++kind) {
+    if (resistances[kind] != 0)
+      AddText(view, "@45You realize the armor has magical @fd%s @45resistance.\n", kDamageKinds[kind]);
+  }
+  // Damage 0 is a weapon without magic: saying it has "magical  damage" would be wrong.
+  if (family == kFamilyWeapon && damage != 0)
+    AddText(view, "@45You realize the weapon has magical @fd%s @45damage.\n", DamageKind(damage));
+  return DispatchStep::kContinue;
+}
+
+}  // namespace
+
+void RegisterItemHandlers() {
+  RegisterHandler(kMsgContainerOpen, ContainerOpen);
+  RegisterHandler(kMsgContainerItem, ContainerItem);
+  RegisterHandler(kMsgContainerItemGone, ContainerItemGone);
+  RegisterHandler(kMsgAmountRequest, AmountRequest);
+  RegisterHandler(kMsgInspectItem, InspectItem);
+}

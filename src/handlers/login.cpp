@@ -25,6 +25,7 @@
 #include "screens/main_menu.h"
 #include "screens/modal_message.h"
 #include "screens/product_settings.h"
+#include "shell/base_system.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -92,7 +93,7 @@ DispatchStep FatalNotice(PacketStream& link) {
   const std::string text = link.ReadString();
   ShowMessage(text.c_str());
   LeaveServer();
-  if (gApplicationLink) gApplicationLink->Quit();
+  RequestQuit();
   std::exit(1);
 }
 

@@ -18,24 +18,27 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_host.h"
 #include "gui/message_box_gump.h"
+#include "handlers/dispatch_table.h"
+#include "handlers/handlers.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
-#include "handlers/dispatch_table.h"
-#include "handlers/handlers.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "screens/application_link.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/components.h"
+#include "screens/container_gui.h"
 #include "screens/game_gui.h"
 #include "screens/launch_gump.h"
+#include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/system_services.h"
 #include "world/animation_system.h"
 #include "world/camera.h"
 #include "world/components.h"
 #include "world/effects_system.h"
+#include "world/experience_tables.h"
 #include "world/name_cache.h"
 #include "world/object_database_manager.h"
 #include "world/projectile_manager.h"
@@ -279,6 +282,8 @@ DispatchStep PlayerPosition(PacketStream& link) {
     Objects()->SetObjectPosition(Objects()->PlayerBody(), x, y);
     Objects()->SetObjectPosition(Objects()->PlayerCharacter(), x, y);
   }
+  // Every window but the backpack's stays behind where its container stands.
+  if (Screen() != nullptr) Screen()->CloseContainersButBackpack();
   return DispatchStep::kContinue;
 }
 
@@ -395,6 +400,8 @@ void ReadWornSlot(PacketStream& link, int32_t& slot) {
   if (Objects() == nullptr || !Objects()->EnsureObject(id)) return;
   Objects()->SetObjectType(id, type);
   Objects()->SetObjectFlags(id, kObjectContained);
+  // What is worn is in no container any more.
+  ContainerGUI::RemoveFromAll(Screen(), id);
 }
 
 DispatchStep PlayerStatus(PacketStream& link) {
@@ -410,6 +417,9 @@ DispatchStep PlayerStatus(PacketStream& link) {
     player.level = link.ReadByte();
     player.experience = static_cast<int32_t>(link.ReadInt());
     player.experiencePool = static_cast<int32_t>(link.ReadInt());
+    // Enough in the pool for the next level, while there is one.
+    player.levelUp =
+        player.level < PlayerRecord::kMaxLevel && player.experiencePool > LevelExperience(player.level + 1);
   }
   if ((mask & 0x0008) != 0) {
     for (uint8_t& value : player.attributes) value = link.ReadByte();
@@ -441,6 +451,7 @@ DispatchStep SkillState(PacketStream& link) {
   PlayerRecord scratch;
   PlayerRecord& player = Screen() != nullptr ? Screen()->player : scratch;
   gSkillManager->SetSkillValues(skill, level, second, experience, player.skillLevels);
+  if (SkillBoxGump* box = SkillBoxGump::Current()) box->RebuildSkillRows();
   return DispatchStep::kContinue;
 }
 
@@ -450,8 +461,13 @@ DispatchStep SkillExperience(PacketStream& link) {
   SkillRecord* record = gSkillManager != nullptr ? gSkillManager->GetSkill(skill) : nullptr;
   if (record == nullptr) return DispatchStep::kContinue;
   record->experience += amount;
+  // Experience carries the skill up its difficulty's table, as far as the last level.
+  while (record->value < kMaxSkillLevel &&
+         record->experience >= ExperienceForSkillLevel(record->tbl, record->value + 1))
+    ++record->value;
   if (Screen() != nullptr) Screen()->player.experience += amount;
   AddCombatText(kExperienceColour, "Exp: %s - %d\n", record->name.data(), amount);
+  if (SkillBoxGump* box = SkillBoxGump::Current()) box->RebuildSkillRows();
   return DispatchStep::kContinue;
 }
 

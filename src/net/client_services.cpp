@@ -4,6 +4,7 @@
 
 #include "net/components.h"
 #include "net/connection_hooks.h"
+#include "shell/base_system.h"
 #include "shell/system_services.h"
 
 namespace {
@@ -185,5 +186,5 @@ void ClientServices::LeaveServer() {
   if (gConnectionHooks == nullptr) return;
   // In the world this uninstalls the client components, this object among them.
   gConnectionHooks->LeaveWorld();
-  gConnectionHooks->SetQuitFlag();
+  RequestQuit();
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "net/chat_channels.h"
 #include "net/packet_stream.h"
 #include "net/store_product.h"
 
@@ -66,7 +67,7 @@ public:
   int32_t online = 0;
   int32_t connectSeconds = 0;
   int32_t dialogOpen = 0;
-  int32_t chatChannel = 1;
+  int32_t chatChannel = kChannelNormal;
   int32_t requestPending = 0;
   float saveClock = 0.0f;
   int32_t secondsSinceSave = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // What the connection reaches above the link library: the message handlers, the connecting
 // screen's console, the modal message box, the in-game screen and the application's component
-// groups and quit flag. The layer that owns those installs one implementation in gConnectionHooks;
-// while it is null the connection runs alone: every received type ends the dispatch as unknown,
-// texts and boxes go nowhere, and leaving only moves the connection's own state.
+// groups (the quit flag is the shell's RequestQuit). The layer that owns those installs one implementation in
+// gConnectionHooks; while it is null the connection runs alone: every received type ends the dispatch as unknown, texts
+// and boxes go nowhere, and leaving only moves the connection's own state.
 #include <cstdint>
 
 class PacketStream;
@@ -31,8 +31,6 @@ public:
   // written to the chat log, the in-game screen closed and the game and client components
   // uninstalled (which destroys the connection).
   virtual bool LeaveWorld() = 0;
-  // Leaving the server, in every case: the application's quit flag.
-  virtual void SetQuitFlag() = 0;
 };
 
 extern ConnectionHooks* gConnectionHooks;

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "files/bmp_format.h"
-#include "files/byte_order.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "files/palette_format.h"
 #include "files/try_allocate.h"
+#include "shell/byte_order.h"
 #include "shell/system_services.h"
 
 namespace {

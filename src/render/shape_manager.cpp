@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "files/byte_order.h"
 #include "files/data_file_path.h"
 #include "files/file_manager.h"
 #include "files/record_file.h"
 #include "files/try_allocate.h"
 #include "render/components.h"
+#include "shell/byte_order.h"
 #include "shell/system_services.h"
 
 ClipRect gShapeClip = {0, 0, -1, -1};

@@ -3,13 +3,11 @@
 #include <array>
 #include <cstdint>
 
-constexpr int kTileSide = 16;
-constexpr int kTilePixels = kTileSide * kTileSide;
+#include "files/tile_record.h"
+
 constexpr int kShadeLevels = 64;
 // Palette index that is transparent in tiles drawn over other things.
 constexpr uint8_t kTileTransparent = 254;
-// Tile numbers 0..kTileCount - 1 exist.
-constexpr int kTileCount = 6144;
 
 // Where tiles are drawn. Users set the clip to (0, 0, width - 1, height - 1).
 struct TileTarget {

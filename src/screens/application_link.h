@@ -1,6 +1,6 @@
 #pragma once
 // What the screens and the login messages need of the application object, which sits above
-// them: the character and server names, the title song, the quit flag and the install sequences
+// them: the character and server names, the title song and the install sequences
 // of the component groups. The application installs one implementation in
 // gApplicationLink at start-up; while it is null those requests are skipped.
 #include <cstdint>
@@ -19,8 +19,6 @@ public:
   // The title song, looping, when music is on and the music manager exists.
   virtual void PlayTitleSong() = 0;
 
-  // The main loop ends after the current frame.
-  virtual void Quit() = 0;
   // Loads the world's tables, showing each step on the launch console.
   virtual void InstallGameComponents() = 0;
   virtual bool GameComponentsInstalled() = 0;

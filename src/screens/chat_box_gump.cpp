@@ -1,5 +1,6 @@
 #include "screens/chat_box_gump.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -55,7 +56,7 @@ constexpr std::array<ChannelLook, 5> kLooks = {{
 }};
 
 bool IsChatChannel(int32_t channel) {
-  return channel >= ChatBoxGump::kNormal && channel <= ChatBoxGump::kWhisper;
+  return channel >= kChannelNormal && channel <= kChannelWhisper;
 }
 
 float Now() {
@@ -74,10 +75,10 @@ ChatBoxGump::ChatBoxGump(BaseGump* parentGump, ChatHistory& chatHistory, bool gu
   width = frame != nullptr ? FrameWidth(frame) : kFallbackWidth;
   const int32_t height = frame != nullptr ? FrameHeight(frame) : kFallbackHeight;
   rect = GumpRect{0, 0, width - 1, height - 1};
-  AddChannel(kNormal, width - kLooks[kNormal].rightOffset);
-  AddChannel(kWhisper, width - kLooks[kWhisper].rightOffset);
-  if (hasGuild) AddChannel(kGuild, width - kLooks[kGuild].rightOffset);
-  if (gameMaster) AddChannel(kGameMaster, width - kLooks[kGameMaster].rightOffset);
+  AddChannel(kChannelNormal, width - kLooks[kChannelNormal].rightOffset);
+  AddChannel(kChannelWhisper, width - kLooks[kChannelWhisper].rightOffset);
+  if (hasGuild) AddChannel(kChannelGuild, width - kLooks[kChannelGuild].rightOffset);
+  if (gameMaster) AddChannel(kChannelGameMaster, width - kLooks[kChannelGameMaster].rightOffset);
   edit = CreateEditBox(this, kEditId, "", 0, kMaxLineLength, 24, 32, 608, 48);
   SelectChannel(CurrentChannel());
   MoveTo(kLeft, kTop);
@@ -101,11 +102,11 @@ int32_t ChatBoxGump::ChannelOfButton(int32_t id) {
 }
 
 int32_t ChatBoxGump::CurrentChannel() const {
-  return gClientServices != nullptr ? gClientServices->chatChannel : kNormal;
+  return gClientServices != nullptr ? gClientServices->chatChannel : kChannelNormal;
 }
 
 void ChatBoxGump::SelectChannel(int32_t channel) {
-  for (int32_t ch = kNormal; ch <= kWhisper; ++ch) {
+  for (int32_t ch = kChannelNormal; ch <= kChannelWhisper; ++ch) {
     ChannelPair& pair = pairs[static_cast<size_t>(ch)];
     if (pair.normal == nullptr) continue;
     pair.selected->hidden = ch == channel ? 0 : 1;
@@ -117,13 +118,13 @@ void ChatBoxGump::SelectChannel(int32_t channel) {
 
 void ChatBoxGump::CycleChannel() {
   const int32_t channel = CurrentChannel();
-  int32_t next = kNormal;
-  if (channel == kNormal) {
-    next = kWhisper;
-  } else if (channel == kWhisper) {
-    next = hasGuild ? kGuild : (gameMaster ? kGameMaster : kNormal);
-  } else if (channel == kGuild) {
-    next = gameMaster ? kGameMaster : kNormal;
+  int32_t next = kChannelNormal;
+  if (channel == kChannelNormal) {
+    next = kChannelWhisper;
+  } else if (channel == kChannelWhisper) {
+    next = hasGuild ? kChannelGuild : (gameMaster ? kChannelGameMaster : kChannelNormal);
+  } else if (channel == kChannelGuild) {
+    next = gameMaster ? kChannelGameMaster : kChannelNormal;
   }
   SelectChannel(next);
 }
@@ -135,15 +136,24 @@ bool ChatBoxGump::Recall(int32_t index) {
   return true;
 }
 
+// An empty line that Escape stored stays in the history, but a step passes over it to the next
+// filled entry that way: the lines beyond it would otherwise be out of the player's reach. The
+// step still stops at entry 9 and entry 0 as before.
+int32_t ChatBoxGump::NextFilledEntry(int32_t step) const {
+  int32_t index = std::clamp(historyIndex + step, 0, ChatHistory::kEntries - 1);
+  while (index > 0 && index < ChatHistory::kEntries - 1 && history.Entry(index)[0] == '\0') index += step;
+  return index;
+}
+
 void ChatBoxGump::HistoryOlder() {
-  const int32_t index = historyIndex + 1 < ChatHistory::kEntries ? historyIndex + 1 : ChatHistory::kEntries - 1;
+  const int32_t index = NextFilledEntry(1);
   if (!Recall(index)) return;
   historyIndex = index;
   ++history.recallCount;
 }
 
 void ChatBoxGump::HistoryNewer() {
-  const int32_t index = historyIndex > 0 ? historyIndex - 1 : 0;
+  const int32_t index = NextFilledEntry(-1);
   if (!Recall(index)) return;
   historyIndex = index;
   --history.recallCount;
@@ -157,7 +167,7 @@ void ChatBoxGump::OnCommand(const GuiEvent& event) {
     } else if (event.text == nullptr) {
       CycleChannel();
     } else if (gameMaster && event.text[0] == '/') {
-      SelectChannel(kGameMaster);
+      SelectChannel(kChannelGameMaster);
     }
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gui/base_gump.h"
+#include "net/chat_channels.h"
 
 class ChatHistory;
 class EditBoxGump;
@@ -18,11 +19,6 @@ public:
   static constexpr int32_t kMaxLineLength = 80;
   static constexpr int32_t kLeft = 0;
   static constexpr int32_t kTop = 294;
-  // Chat channels.
-  static constexpr int32_t kNormal = 1;
-  static constexpr int32_t kGuild = 2;
-  static constexpr int32_t kGameMaster = 3;
-  static constexpr int32_t kWhisper = 4;
   // The access level that opens the game-master channel.
   static constexpr int32_t kGameMasterLevel = 14;
 
@@ -58,6 +54,8 @@ private:
   void FinishLine();
   // Brings history entry index into the edit box when it holds a line; false when it is empty.
   bool Recall(int32_t index);
+  // The entry one step (+1 older, -1 newer) from the current one, passing over empty entries.
+  int32_t NextFilledEntry(int32_t step) const;
   int32_t CurrentChannel() const;
 
   int32_t background = -1;

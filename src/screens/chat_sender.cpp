@@ -5,6 +5,7 @@
 
 #include "files/chat_log.h"
 #include "files/components.h"
+#include "net/chat_channels.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
@@ -39,7 +40,7 @@ OwnChatStyle OwnChatStyleOf(int32_t channel) {
 
 void SendChatLine(const char* text) {
   if (text == nullptr || text[0] == '\0') return;
-  const int32_t channel = gClientServices != nullptr ? gClientServices->chatChannel : 1;
+  const int32_t channel = gClientServices != nullptr ? gClientServices->chatChannel : kChannelNormal;
   const OwnChatStyle style = OwnChatStyleOf(channel);
   const std::string name = gApplicationLink != nullptr ? std::string(gApplicationLink->CharacterName()) : std::string();
   if (gChatLog != nullptr) gChatLog->ChatLogWrite("(%13s) %s: %s", style.label, name.c_str(), text);

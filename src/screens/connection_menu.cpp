@@ -20,6 +20,7 @@
 #include "screens/connection_requests.h"
 #include "screens/launch_gump.h"
 #include "screens/modal_message.h"
+#include "shell/base_system.h"
 #include "shell/system_services.h"
 
 std::array<CharacterSlot, kCharacterSlotCount> gCharacterSlots;
@@ -226,7 +227,7 @@ void ConnectionMenu::Cancel() {
   CloseGump();
   if (gApplicationLink) gApplicationLink->UninstallClientComponents();
   if (gGuiHost) gGuiHost->SetGameKeys(false);
-  if (gApplicationLink) gApplicationLink->Quit();
+  RequestQuit();
 }
 
 void ConnectionMenu::OnClose() {

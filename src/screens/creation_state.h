@@ -1,25 +1,11 @@
 #pragma once
-// What the character creation form offers and what the player has chosen so far: the sixteen
-// figures (race and sex) with the object type that shows each, the four professions, and the
-// form's process-wide state while it is open.
+// What the player has chosen so far on the character creation form, its process-wide state while
+// it is open (what it offers is net/creation_choices.h, shared with the server).
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-struct CreationFigure {
-  const char* name;
-  int32_t type;
-};
-
-constexpr int32_t kFigureCount = 16;
-extern const std::array<CreationFigure, kFigureCount> kCreationFigures;
-constexpr int32_t kProfessionCount = 4;
-extern const std::array<const char*, kProfessionCount> kProfessionNames;
-
-constexpr int32_t kAttributeCount = 4;
-constexpr int32_t kAttributeBase = 5;
-constexpr int32_t kAttributeCeiling = 35;
-constexpr int32_t kAttributePoints = 5;
+#include "net/creation_choices.h"
 
 struct CreationState {
   static constexpr int32_t kNameLength = 31;

@@ -20,9 +20,12 @@
 #include "render/tile_blit.h"
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
+#include "screens/container_gui.h"
 #include "screens/control_box_gump.h"
 #include "screens/game_input.h"
 #include "screens/key_command.h"
+#include "screens/player_stats.h"
+#include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
@@ -116,7 +119,8 @@ bool TakesDrop(int32_t target, int32_t dragged) {
   const ObjectType* type = TypeOf(target);
   if (type == nullptr) return false;
   if ((type->flags & kTypeContainer) != 0) return true;
-  return (type->flags & kTypeStackable) != 0 && Objects()->GetObjectType(target) == Objects()->GetObjectType(dragged);
+  const int32_t targetType = Objects()->GetObjectType(target);
+  return gObjectTypeManager->IsStackable(targetType) && targetType == Objects()->GetObjectType(dragged);
 }
 
 void ShowBox(const char* text) {
@@ -141,6 +145,8 @@ GameGUI::GameGUI(int32_t character, int32_t body)
   auto* combatText = new CombatTextViewGump(this);
   combatText->MoveTo(kCombatTextLeft, kCombatTextTop);
   combatText->hidden = combatTextShown != 0 ? 0 : 1;
+  new PlayerStats(this, player);
+  if (gSettings.skillBoxOn != 0) new SkillBoxGump(this);
   for (size_t i = 0; i < kArrowShapeNames.size(); ++i) arrowShapes[i] = FindShape(kArrowShapeNames[i]);
   if (gMouseDevice != nullptr) gMouseDevice->worldPointer = 1;
   reuseTime = Now();
@@ -287,6 +293,9 @@ void GameGUI::RunActionCommand(int32_t code) {
     case kKeyCommandChat:
       OpenChatBox();
       return;
+    case kKeyCommandSkillBox:
+      SkillBoxGump::Toggle(this);
+      return;
     default:
       // The chat box, help, options and skill box open their own windows; the L and Z keys do
       // nothing.
@@ -319,8 +328,12 @@ void GameGUI::UseLastObject() {
     if (textView != nullptr) textView->AppendText("@43You must wait before using another item.\n");
     return;
   }
-  // The last used object is re-used only while it lies in a container window that is open; the
-  // container windows join this screen with their own work, so until then nothing is sent.
+  // Only something still in a window that is open: a thing used from the ground is not used again.
+  const bool held = lastUsedObject != 0 && Objects() != nullptr && Objects()->IsObjectInUse(lastUsedObject) &&
+                    Objects()->GetObjectMap(lastUsedObject) == -1 && WindowHolding(lastUsedObject) != nullptr;
+  if (held) {
+    if (PacketStream* link = Link()) WriteUseObject(*link, static_cast<uint32_t>(lastUsedObject));
+  }
   reuseTime = now;
   reuseReadyShown = 0;
 }
@@ -581,8 +594,14 @@ void GameGUI::OnMouseMove(const GuiEvent& event) {
 // ---- dragging
 
 void GameGUI::PickUp(int32_t id) {
+  if (BeginDrag(id)) {
+    if (PacketStream* link = Link()) WritePickUp(*link, wholeQuantity, static_cast<uint32_t>(id));
+  }
+}
+
+bool GameGUI::BeginDrag(int32_t id) {
   const float now = Now();
-  if (dragging || busy || now < nextPickUp) return;
+  if (dragging || busy || now < nextPickUp || Objects() == nullptr) return false;
   nextPickUp = now + (gClientServices != nullptr ? gClientServices->pickUpInterval : 0.0f);
   const ObjectType* type = TypeOf(id);
   draggedObject = id;
@@ -594,8 +613,11 @@ void GameGUI::PickUp(int32_t id) {
   }
   dragging = true;
   dragCandidate = 0;
+  // The screen owns the drag: the release ends it here wherever the pointer is.
+  if (gGuiEventDispatcher != nullptr) gGuiEventDispatcher->SetCapture(this);
   Objects()->ClearObjectFlags(id, kObjectPlaced);
-  if (PacketStream* link = Link()) WritePickUp(*link, wholeQuantity, static_cast<uint32_t>(id));
+  if (PlayerStats* paperdoll = PlayerStats::Current()) paperdoll->DropObject(id);
+  return true;
 }
 
 void GameGUI::StopDragging(bool placeBack) {
@@ -614,12 +636,38 @@ void GameGUI::CancelDrag() {
   StopDragging(true);
 }
 
+bool GameGUI::DropOnPaperdoll(const GuiEvent& event) {
+  PlayerStats* paperdoll = PlayerStats::Current();
+  if (paperdoll == nullptr || paperdoll->hidden != 0) return false;
+  const GumpRect& area = paperdoll->rect;
+  const int32_t x = event.x - rect.left;
+  const int32_t y = event.y - rect.top;
+  if (x < area.left || x > area.right || y < area.top || y > area.bottom) return false;
+  PacketStream* link = Link();
+  // The server chooses the slot by the object's family; one held over a slot of another family
+  // goes back instead.
+  if (paperdoll->TakesDrop(Objects()->GetObjectFamily(draggedObject), x, y)) {
+    if (link != nullptr) WriteDrop(*link, kDropFurther, 0, 0, 0);
+    StopDragging(false);
+  } else {
+    if (link != nullptr) WriteDrop(*link, kDropCancel, 0, 0, 0);
+    StopDragging(true);
+  }
+  return true;
+}
+
 void GameGUI::Drop(const GuiEvent& event) {
   PacketStream* link = Link();
   int32_t column = 0;
   int32_t row = 0;
   const bool onCell = CellAt(event.x - rect.left, event.y - rect.top, column, row);
   const int32_t dragged = draggedObject;
+  if (const ContainerGUI* window = ContainerGUI::At(this, event.x, event.y)) {
+    DropOnContainer(event, *window);
+    StopDragging(false);
+    return;
+  }
+  if (DropOnPaperdoll(event)) return;
   if (!onCell || !WithinReach(column, row)) {
     // Too far to throw: the object goes back where it was.
     if (link != nullptr) WriteDrop(*link, kDropCancel, 0, 0, 0);
@@ -638,6 +686,54 @@ void GameGUI::Drop(const GuiEvent& event) {
     }
   }
   StopDragging(false);
+}
+
+// Onto an item in the window that takes it (a container, or a stack of the same type), else into
+// the window at the pointer, the icon centred on it.
+void GameGUI::DropOnContainer(const GuiEvent& event, const ContainerGUI& window) {
+  PacketStream* link = Link();
+  if (link == nullptr) return;
+  const int32_t localX = event.x - rect.left - window.rect.left;
+  const int32_t localY = event.y - rect.top - window.rect.top;
+  const int32_t target = window.ItemObject(window.ContainerItemAt(localX, localY));
+  if (target != 0 && target != draggedObject && TakesDrop(target, draggedObject)) {
+    WriteDrop(*link, kDropOntoObject, static_cast<uint32_t>(target), -1, -1);
+    return;
+  }
+  const int32_t half = kTileSide / 2;
+  WriteDrop(*link, kDropOntoObject, static_cast<uint32_t>(window.containerId),
+            static_cast<int16_t>(localX - ContainerGUI::kItemLeft - half),
+            static_cast<int16_t>(localY - ContainerGUI::kItemTop - half));
+}
+
+ContainerGUI* GameGUI::WindowHolding(int32_t id) const {
+  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (child->id != ContainerGUI::kId || child->alive == 0) continue;
+    auto* window = static_cast<ContainerGUI*>(child);
+    if (window->HasContainerItem(id)) return window;
+  }
+  return nullptr;
+}
+
+void GameGUI::OpenContainer(int32_t container) {
+  if (ContainerGUI::Find(this, container) != nullptr) return;
+  auto* window = new ContainerGUI(this, container);
+  if (Objects() == nullptr || container != Objects()->PlayerCharacter()) return;
+  // The saved place comes from the settings file, which the player may have edited: the window
+  // stays wholly on the screen.
+  const int32_t width = std::max(gFrameWidth, 640);
+  const int32_t height = std::max(gFrameHeight, 480);
+  window->MoveTo(std::clamp(gSettings.backPackX, 0, width - 1 - window->Width()),
+                 std::clamp(gSettings.backPackY, 0, height - 1 - window->Height()));
+}
+
+void GameGUI::ShowInContainer(int32_t object, int32_t container) {
+  if (dragging && object == draggedObject) return;
+  if (ContainerGUI* window = ContainerGUI::Find(this, container)) window->AddContainerItem(object);
+}
+
+void GameGUI::CloseContainersButBackpack() {
+  ContainerGUI::CloseAllButBackpack(this);
 }
 
 void GameGUI::DrawDraggedObject() const {
@@ -661,6 +757,12 @@ void GameGUI::SetBusy(bool value) {
 }
 
 void GameGUI::UseObject(int32_t id) {
+  // What is used from a window can be used again with the reuse key.
+  if (WindowHolding(id) != nullptr) {
+    lastUsedObject = id;
+    reuseTime = Now();
+    reuseReadyShown = 0;
+  }
   if (PacketStream* link = Link()) WriteUseObject(*link, static_cast<uint32_t>(id));
 }
 

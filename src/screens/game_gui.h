@@ -55,6 +55,18 @@ public:
   void SetBusy(bool busy);
   void CancelDrag();
   void UseObject(int32_t id);
+  // Starts dragging without asking the server for the object (the paperdoll takes it off with its
+  // own command); false when a drag cannot start now (dragging already, busy, too soon).
+  bool BeginDrag(int32_t id);
+  // Pick-up of an object in the world or in a container window: the drag starts and the server
+  // is asked for the whole stack (wholeQuantity) or for an amount.
+  void PickUp(int32_t id);
+  // Container windows: message 97 opens one unless the container's is open (the player's backpack
+  // at its saved place); message 98 lists an object in its container's window unless it is being
+  // dragged; the player's move closes every window but the backpack's.
+  void OpenContainer(int32_t container);
+  void ShowInContainer(int32_t object, int32_t container);
+  void CloseContainersButBackpack();
   void HideWorld();
   void ShowWorld();
   // A new body for the player (the old one is left to the object database).
@@ -84,6 +96,7 @@ public:
   int32_t currentTarget = 0;
   int32_t targetProtection = 0;
   int32_t lastUsedObject = 0;
+  int32_t lastClickedObject = 0;
   int32_t movementBits = 0;
   bool busy = false;
   // Dragging.
@@ -127,8 +140,12 @@ private:
   void DoubleClickOnCell(int32_t column, int32_t row);
   void Release(const GuiEvent& event);
   void AnswerTargetCursor(const GuiEvent& event);
-  void PickUp(int32_t id);
   void Drop(const GuiEvent& event);
+  // True when the pointer is over the paperdoll, which then took or refused the drop.
+  bool DropOnPaperdoll(const GuiEvent& event);
+  void DropOnContainer(const GuiEvent& event, const class ContainerGUI& window);
+  // The open container window that lists the object, or null.
+  class ContainerGUI* WindowHolding(int32_t id) const;
   void StopDragging(bool placeBack);
   float Now() const;
 

@@ -15,6 +15,8 @@ struct PlayerRecord {
   int32_t level = 0;
   int32_t experience = 0;
   int32_t experiencePool = 0;
+  // The pool holds enough for the next level.
+  bool levelUp = false;
   // strength, its bonus, intelligence, its bonus, dexterity, its bonus, constitution, its bonus,
   // stamina, attribute points: in the order the server sends them.
   std::array<uint8_t, 10> attributes{};

@@ -14,6 +14,10 @@ void BaseSystem::Shutdown() {
   if (gCurrentSystem == this) gCurrentSystem = nullptr;
 }
 
+void RequestQuit() {
+  if (gCurrentSystem != nullptr) gCurrentSystem->quit = 1;
+}
+
 void BaseSystem::StartSystem() {
   ResetRandomGenerators();
   state = 1;

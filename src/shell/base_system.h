@@ -16,6 +16,8 @@ public:
   virtual void Run() {}
 
   int32_t state = 0;
+  // Set to end the main loop after the current pass; only RequestQuit and the system itself set it.
+  int32_t quit = 0;
 
 protected:
   // Puts the generators back to their start value, sets state to 1 and becomes the current system.
@@ -24,3 +26,7 @@ protected:
 
 extern BaseSystem* gCurrentSystem;
 extern bool gShutdownDone;
+
+// The one way the layers above end the program: the running system's quit flag (nothing while no
+// system runs). It lives here so the link, the handlers and the screens all reach it.
+void RequestQuit();

@@ -20,8 +20,6 @@
 #include "world/tile_manager.h"
 #include "world/world_maps.h"
 
-Camera* gCamera = nullptr;
-
 namespace {
 
 constexpr int32_t kVertexSide = Camera::kViewSide + 1;

@@ -194,5 +194,3 @@ private:
   int32_t rampSteps_ = 0;
   int32_t savedAmbient_ = kBrightAmbient;
 };
-
-extern Camera* gCamera;

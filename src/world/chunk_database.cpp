@@ -8,6 +8,7 @@
 #include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "files/format_constants.h"
+#include "shell/byte_order.h"
 #include "shell/system_services.h"
 #include "world/components.h"
 #include "world/tile_manager.h"
@@ -21,9 +22,8 @@ static_assert(ChunkDatabase::kCells % kGroupWords == 0, "a chunk is a whole numb
 void DecodeChunk(const uint8_t* bytes, ChunkDatabase::Chunk& chunk) {
   for (int group = 0; group < ChunkDatabase::kCells; group += kGroupWords) {
     for (int j = 0; j < kGroupWords; ++j) {
-      const uint8_t* word = bytes + (group + j) * 2;
       chunk[static_cast<size_t>(group + kChunkWordOrder[static_cast<size_t>(j)])] =
-          static_cast<uint32_t>(word[0] | (word[1] << 8));
+          static_cast<uint32_t>(ReadLittleShort(bytes + (group + j) * 2));
     }
   }
 }

@@ -7,13 +7,15 @@
 #include <memory>
 #include <string_view>
 
+#include "files/world_geometry.h"
+
 class TileManager;
 
 class ChunkDatabase {
 public:
-  static constexpr int32_t kChunksPerSet = 2048;
-  static constexpr int32_t kCells = 256;
-  static constexpr int32_t kSetB = 0x2000;
+  static constexpr int32_t kChunksPerSet = ::kChunksPerSet;
+  static constexpr int32_t kCells = kChunkCells;
+  static constexpr int32_t kSetB = kChunkSetB;
   static constexpr int32_t kChunkBytes = kCells * 2;
 
   using Chunk = std::array<uint32_t, kCells>;

@@ -11,3 +11,4 @@ EffectsSystem* gEffectsSystem = nullptr;
 ObjectTypeManager* gObjectTypeManager = nullptr;
 ObjectDatabaseManager* gObjectDatabaseManager = nullptr;
 NameCache* gNameCache = nullptr;
+Camera* gCamera = nullptr;

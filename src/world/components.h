@@ -1,6 +1,7 @@
 #pragma once
 // The component pointers of the world (see shell/components.h for the registry's rules). They
-// exist from the game-component install to its uninstall.
+// exist from the game-component install to its uninstall, except the camera, a client component
+// (from start-up until the player leaves the server).
 
 class ParticleManager;
 class ProjectileManager;
@@ -13,6 +14,7 @@ class EffectsSystem;
 class ObjectTypeManager;
 class ObjectDatabaseManager;
 class NameCache;
+class Camera;
 
 extern ParticleManager* gParticleManager;
 extern ProjectileManager* gProjectileManager;
@@ -25,3 +27,4 @@ extern EffectsSystem* gEffectsSystem;
 extern ObjectTypeManager* gObjectTypeManager;
 extern ObjectDatabaseManager* gObjectDatabaseManager;
 extern NameCache* gNameCache;
+extern Camera* gCamera;

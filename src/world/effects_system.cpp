@@ -2,18 +2,18 @@
 
 #include <cmath>
 
+#include "files/tile_record.h"
 #include "render/primitives.h"
 #include "shell/system_services.h"
 
 namespace {
 
-constexpr int32_t kTilePixels = 16;
 // The world view's pixels on the frame.
 constexpr int kViewLeft = 8, kViewTop = 8, kViewRight = 343, kViewBottom = 343;
 constexpr uint8_t kFirstBoltColour = 128;
 
 int32_t ViewPixel(int32_t tile, int32_t player) {
-  return ((tile - player) + 11) * kTilePixels;
+  return ((tile - player) + 11) * kTileSide;
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 
 #include "files/file_manager.h"
 #include "files/file_stream.h"
+#include "files/world_geometry.h"
 #include "shell/system_services.h"
 
 namespace {
 
-constexpr int32_t kMaxSide = 256;
+constexpr int32_t kMaxSide = kMapChunks;
 // A map file of the largest size is about 1.3 MB; anything far beyond is not a map file.
 constexpr int64_t kMaxFileBytes = 8 * 1024 * 1024;
 

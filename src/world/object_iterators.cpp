@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "files/world_geometry.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
 #include "world/world_maps.h"
 
 namespace {
 
-constexpr int32_t kLastTile = 4095;
-constexpr int32_t kChunkTiles = 16;
+constexpr int32_t kLastTile = kMapTiles - 1;
 
 // The last tile of a map along one side (chunks x 16 - 1); the full world while no map is known.
 int32_t LastTileOf(int32_t map, bool vertical) {

@@ -1,5 +1,7 @@
 #pragma once
-// One of the 2048 object types every world thing is an instance of, and its light map.
+// One of the 2048 object types every world thing is an instance of, and its light map. The fields
+// keep the names of the keys of the type table's records ("n_alng", "li_v" ...), so a field and
+// the key it is read from are found by one search.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -42,13 +44,21 @@ void BuildLightMap(LightMap& map, int32_t lightValue, int32_t lightRadius);
 struct ObjectType {
   static constexpr int kNameSize = 32;
 
+  // "name": shown on labels and in the pointer's text.
   std::array<char, kNameSize> name{};
-  int32_t anim = 0;  // nonzero: drawn by an instance of animation definition `icon`
-  int32_t icon = 0;  // still tile number, or the animation definition of an animated type
+  // "anim": nonzero when the type is drawn by an instance of animation definition `icon`.
+  int32_t anim = 0;
+  // "icon": the still tile number, or the animation definition of an animated type.
+  int32_t icon = 0;
+  // "fam": the family (ObjectFamily), what the client does with such a thing.
   int32_t fam = 0;
+  // "flags": behaviour bits (ObjectTypeFlag).
   uint32_t flags = 0;
-  int32_t n_alng = 0;  // alignment, creatures only
+  // "n_alng": a creature's alignment, which colours its name; read for creatures only, else 0.
+  int32_t n_alng = 0;
+  // "li_v": a light source's value, its brightness 0..63 at the centre.
   int32_t li_v = 0;
+  // "li_r": a light source's radius in tiles (1 or less lights nothing).
   int32_t li_r = 0;
   std::unique_ptr<LightMap> lightMap;  // light sources only
 };

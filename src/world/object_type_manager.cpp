@@ -64,6 +64,15 @@ bool ObjectTypeManager::Load(std::string_view path) {
   return true;
 }
 
+bool ObjectTypeManager::IsStackable(int32_t type) const {
+  const ObjectType* record = GetType(type);
+  return record != nullptr && (record->flags & kTypeStackable) != 0;
+}
+
+ObjectType* ObjectTypeManager::MutableType(int32_t type) {
+  return const_cast<ObjectType*>(GetType(type));
+}
+
 const ObjectType* ObjectTypeManager::GetType(int32_t type) const {
   if (type < 0 || type >= kTypeCount) return nullptr;
   return &(*types_)[static_cast<size_t>(type)];

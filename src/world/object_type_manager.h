@@ -29,6 +29,11 @@ public:
 
   // None outside 0..2047.
   const ObjectType* GetType(int32_t type) const;
+  // A type of the table whose stacks carry a quantity; a type the table does not hold (outside
+  // 0..2047) never stacks, whatever its number.
+  bool IsStackable(int32_t type) const;
+  // The same, writable: for a program that builds its table by hand (the server's tests).
+  ObjectType* MutableType(int32_t type);
 
 private:
   void ClearTable();

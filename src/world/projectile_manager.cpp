@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "files/tile_record.h"
+#include "files/world_geometry.h"
 #include "render/shape_manager.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
@@ -12,20 +14,19 @@
 
 namespace {
 
-constexpr int kTilePixels = 16;
 constexpr double kTileCentre = 4;
 // The speed is figured in double so every arrow covers its way in 0.2 s to the pixel.
 constexpr double kFlightSecondsExact = 0.2;
 
 double WorldPixel(int32_t tile) {
-  return static_cast<double>(tile) * kTilePixels + kTileCentre;
+  return static_cast<double>(tile) * kTileSide + kTileCentre;
 }
 
 // The tile under a world pixel position, rounded toward zero; false when it lies off the world.
 bool TileOf(double x, double y, int32_t& tileX, int32_t& tileY) {
-  const double tx = std::trunc(x / kTilePixels);
-  const double ty = std::trunc(y / kTilePixels);
-  if (!(tx >= 0 && tx <= 4095 && ty >= 0 && ty <= 4095)) return false;
+  const double tx = std::trunc(x / kTileSide);
+  const double ty = std::trunc(y / kTileSide);
+  if (!(tx >= 0 && tx < kMapTiles && ty >= 0 && ty < kMapTiles)) return false;
   tileX = static_cast<int32_t>(tx);
   tileY = static_cast<int32_t>(ty);
   return true;
@@ -89,8 +90,8 @@ void ProjectileManager::UpdateAndDrawProjectiles(float delta, int32_t playerX, i
       p = Projectile{};
       continue;
     }
-    p.screenX = (10 - playerX) * kTilePixels + static_cast<int32_t>(p.x) + 8;
-    p.screenY = (10 - playerY) * kTilePixels + static_cast<int32_t>(p.y) + 8;
+    p.screenX = (10 - playerX) * kTileSide + static_cast<int32_t>(p.x) + 8;
+    p.screenY = (10 - playerY) * kTileSide + static_cast<int32_t>(p.y) + 8;
     DrawShapeNumber(p.shape, p.screenX, p.screenY);
   }
 }

@@ -7,22 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "files/tile_record.h"
 #include "render/tile_blit.h"
-
-// 304 bytes, the same in the file and in memory.
-struct TileRecord {
-  // Bits of flags.
-  static constexpr uint32_t kBlocksSight = 0x02;
-  static constexpr uint32_t kBlocksSightUnlessAdjacent = 0x04;
-
-  std::array<uint8_t, 32> unused0;
-  uint32_t flags;
-  std::array<uint8_t, 4> unused1;
-  uint8_t automapColour;
-  std::array<uint8_t, 7> unused2;
-  std::array<uint8_t, kTilePixels> pixels;
-};
-static_assert(sizeof(TileRecord) == 304, "a tile record is 304 bytes in the file");
 
 class TileManager {
 public:

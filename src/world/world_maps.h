@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/world_geometry.h"
+
 struct MapDescriptor {
   int32_t width = 0;   // chunks
   int32_t height = 0;  // chunks
@@ -18,7 +20,7 @@ struct MapDescriptor {
 class WorldMaps {
 public:
   static constexpr int32_t kMapCount = 8;
-  static constexpr int32_t kMapChunks = 256;
+  static constexpr int32_t kMapChunks = ::kMapChunks;
 
   // Maps 0 and 1 get their empty grids; map 1 records nothing.
   WorldMaps();

@@ -10,6 +10,7 @@ enum WorldObjectFlag : uint32_t {
   kObjectInUse = 0x00000001,
   kObjectPlaced = 0x00000002,     // has a position the world view and the tile lookups see
   kObjectContained = 0x00000004,  // lies in a container; survives map changes
+  kObjectOpen = 0x00000008,       // a container window shows its contents
   kObjectNamed = 0x02000000,
   kObjectDrawn = 0x08000000,     // drawn in the current frame
   kObjectPrepared = 0x10000000,  // display set for drawing

@@ -4,28 +4,32 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/client_hooks.h"
+#include "app/components.h"
+#include "app/entry.h"
+#include "audio/music_manager.h"
+#include "files/components.h"
 #include "files/data_file_path.h"
 #include "files/settings.h"
 #include "gui/base_gump.h"
+#include "gui/components.h"
 #include "gui/gui_event.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_host.h"
 #include "gui/mouse_device.h"
-#include "platform/virtual_keys.h"
-#include "render/video_system.h"
-#include "app/client_hooks.h"
-#include "app/components.h"
-#include "files/components.h"
-#include "gui/components.h"
 #include "net/components.h"
-#include "render/components.h"
-#include "shell/components.h"
-#include "screens/key_command.h"
-#include "shell/system_services.h"
 #include "net/tcp_ip_handler.h"
+#include "platform/virtual_keys.h"
+#include "render/components.h"
+#include "render/video_system.h"
+#include "screens/key_command.h"
+#include "shell/components.h"
+#include "shell/system_services.h"
 #include "support/client_harness.h"
 
 namespace {
@@ -143,6 +147,31 @@ TEST_F(ClientTest, StartupAndShutdownTraceEveryComponentInOrder) {
   }
 }
 
+// Without a sound device the player is told once what music needs here, in a box that fits the
+// smallest screen, and music stays off from then on.
+TEST_F(ClientTest, AMusicServiceThatCannotStartShowsOneBoxThatFitsAndTurnsMusicOff) {
+  ClientHarness run;
+  run.WriteSettingsFile({{"MusicOn", "1"}});
+  run.Platform().music.startSucceeds = false;
+  run.Start();
+  // (The harness's folder holds no data set, so the file checks add boxes of their own.)
+  const auto& boxes = run.Platform().messageBoxes;
+  ASSERT_EQ(std::count_if(boxes.begin(), boxes.end(), [](const auto& b) { return b.title == "MUSIC SYSTEM ERROR"; }),
+            1);
+  const auto& box =
+      *std::find_if(boxes.begin(), boxes.end(), [](const auto& b) { return b.title == kMusicErrorTitle; });
+  EXPECT_EQ(box.text.rfind("The Morvane Music System did not Initialize.\n\n", 0), 0u);
+  EXPECT_THAT(box.text, ::testing::HasSubstr("timgm6mb-soundfont"));
+  EXPECT_THAT(box.text, ::testing::Not(::testing::HasSubstr("DirectX")));
+  std::istringstream lines(box.text);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), static_cast<size_t>(kMusicErrorLineLimit)) << line;
+  }
+  EXPECT_EQ(gSettings.musicOn, 0);
+  run.Stop();
+  EXPECT_THAT(run.Folder().ReadFile("Morvane.ini"), ::testing::HasSubstr("MusicOn               = \"0\""));
+}
+
 TEST_F(ClientTest, StartupCreatesTheFoldersTheWindowAndTheTitleScreen) {
   harness.Start();
   EXPECT_TRUE(harness.Folder().Exists("Data/User_Data"));
@@ -186,11 +215,14 @@ TEST_F(ClientTest, ASecondClientEndsBeforeAnyWindow) {
     if (c.lockHeld) {
       ASSERT_TRUE(other.AcquireSingleInstance(kSingleInstanceName));
     }
+    run.Folder().WriteFile("Morvane.log", "the running client's log\n");
     run.Platform().processCount = c.processCount;
     run.Platform().PushMessage(kMsgDestroy);
     EXPECT_EQ(run.RunEntry({"ticket", "host", "1"}), 0);
     EXPECT_FALSE(run.Platform().windowCreated);
-    EXPECT_TRUE(run.Traces().empty());
+    EXPECT_EQ(run.Traces(), std::vector<std::string>{kSecondClientLine});
+    // The running client's log is left as it was.
+    EXPECT_EQ(run.Folder().ReadFile("Morvane.log"), "the running client's log\n");
     EXPECT_EQ(gApp, nullptr);
     // The refused run let go of the lock it may have taken.
     other.ReleaseSingleInstance();

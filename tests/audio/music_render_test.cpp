@@ -1,11 +1,9 @@
 // The music manager on the real synthesiser, each frame followed by that frame's samples from the
 // mixing function: what the state machine decides is what is heard.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,8 +34,8 @@ public:
 class MusicRenderTest : public MusicTest {
 protected:
   Platform& PlatformUnderTest() override { return platform; }
-  // Runs frames for seconds, each followed by its samples; all samples when `all` is given.
-  std::vector<double> Run(float seconds, std::vector<int16_t>* all = nullptr) {
+  // Runs frames for seconds, each followed by its samples: the level of each frame's samples.
+  std::vector<double> Run(float seconds) {
     std::vector<double> levels;
     std::vector<int16_t> samples(static_cast<size_t>(kFramesPerVideoFrame) * 2);
     for (float t = 0.0f; t < seconds; t += kFrame) {
@@ -46,7 +44,6 @@ protected:
       double sum = 0.0;
       for (const int16_t s : samples) sum += static_cast<double>(s) * s;
       levels.push_back(std::sqrt(sum / static_cast<double>(samples.size())));
-      if (all != nullptr) all->insert(all->end(), samples.begin(), samples.end());
     }
     return levels;
   }
@@ -81,52 +78,6 @@ TEST_F(MusicRenderTest, ASwitchIsSoundThenSilenceThenTheNewSong) {
   EXPECT_LT(levels[frameAt(0.75f)], kSilence);
   EXPECT_GT(*std::max_element(levels.begin() + static_cast<ptrdiff_t>(frameAt(0.85f)), levels.end()), kSound);
   EXPECT_EQ(music.CurrentState(), MusicManager::kPlaying);
-}
-
-// 16-bit stereo PCM in a RIFF WAVE file.
-void WriteWave(const std::string& path, const std::vector<int16_t>& samples) {
-  std::ofstream out(path, std::ios::binary);
-  auto put = [&out](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(value >> (8 * i)));
-  };
-  const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-  out.write("RIFF", 4);
-  put(36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(2, 2);
-  put(SdlMusic::kSampleRate, 4);
-  put(SdlMusic::kSampleRate * 4, 4);
-  put(4, 2);
-  put(16, 2);
-  out.write("data", 4);
-  put(dataBytes, 4);
-  for (const int16_t sample : samples) put(static_cast<uint16_t>(sample), 2);
-}
-
-// For listening: ten seconds of the title song and of world track 1 of a real music file, at the
-// default volume, through the manager and the mixing function. Run with
-//   MORVANE_MUSIC_FILE=<game>/Data/Data04 MORVANE_WAVE_FOLDER=<folder> test_audio
-//   --gtest_also_run_disabled_tests --gtest_filter='*RenderSongsToWaveFiles'
-TEST_F(MusicRenderTest, DISABLED_RenderSongsToWaveFiles) {
-  const char* musicFile = getenv("MORVANE_MUSIC_FILE");
-  const char* waveFolder = getenv("MORVANE_WAVE_FOLDER");
-  ASSERT_TRUE(musicFile != nullptr && waveFolder != nullptr);
-  std::ifstream in(musicFile, std::ios::binary);
-  MusicManager& music = Install(std::string(std::istreambuf_iterator<char>(in), {}));
-  music.SetVolume(MusicVolumeFromSetting(50));
-  struct Song {
-    const char* name;
-    const char* file;
-  };
-  for (const Song song : {Song{"TITLE", "title.wav"}, Song{"WORLD1", "world1.wav"}}) {
-    music.Stop(true);
-    music.PlayByName(song.name, true);
-    std::vector<int16_t> samples;
-    Run(10.0f, &samples);
-    WriteWave(std::string(waveFolder) + "/" + song.file, samples);
-  }
 }
 
 }  // namespace

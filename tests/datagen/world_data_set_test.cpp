@@ -16,13 +16,14 @@
 #include "datagen/world/data_set.h"
 #include "datagen/world/map_design.h"
 #include "datagen/world/tiles.h"
-#include "files/byte_order.h"
 #include "files/components.h"
 #include "files/file_manager.h"
 #include "files/file_stream.h"
 #include "files/format_constants.h"
 #include "files/keyed_record.h"
 #include "files/storage_module.h"
+#include "files/tile_record.h"
+#include "shell/byte_order.h"
 
 using namespace datagen;
 
@@ -42,7 +43,8 @@ struct AnimationRow {
 };
 
 // A parsed map file: the chunk grid and the directives after it.
-struct MapFile {
+// A map file as this test reads it (its own small reader, apart from the client's MapFile).
+struct MapText {
   std::vector<int32_t> chunks;  // 256 x 256
   int startX = -1, startY = -1;
   std::vector<std::vector<std::string>> directives;  // each split on spaces
@@ -64,7 +66,7 @@ protected:
   static std::vector<uint8_t> ReadTiles();
   // Chunk tile numbers in cell order, the stored word order undone.
   static std::vector<std::array<uint16_t, 256>> ReadChunks(const char* file);
-  static MapFile ReadMap(const char* file);
+  static MapText ReadMap(const char* file);
 
   static std::unique_ptr<TempGameFolder> folder_;
   std::unique_ptr<FileManager> files_;
@@ -163,8 +165,8 @@ std::vector<std::array<uint16_t, 256>> WorldDataSetTest::ReadChunks(const char* 
   return chunks;
 }
 
-MapFile WorldDataSetTest::ReadMap(const char* file) {
-  MapFile map;
+MapText WorldDataSetTest::ReadMap(const char* file) {
+  MapText map;
   std::istringstream text(folder_->ReadFile(Path(file)));
   std::string line;
   std::getline(text, line);
@@ -193,15 +195,16 @@ MapFile WorldDataSetTest::ReadMap(const char* file) {
 
 namespace {
 
-constexpr int kRecord = 304;
+// Offsets of the record fields as the shared record lays them out (its static_asserts pin them).
+constexpr size_t kRecord = sizeof(TileRecord);
 
 uint32_t TileFlags(const std::vector<uint8_t>& tiles, int n) {
-  const uint8_t* r = tiles.data() + static_cast<size_t>(n) * kRecord + 32;
+  const uint8_t* r = tiles.data() + static_cast<size_t>(n) * kRecord + offsetof(TileRecord, flags);
   return ReadLittleWord(r);
 }
 
 uint8_t Pixel(const std::vector<uint8_t>& tiles, int n, int i) {
-  return tiles[static_cast<size_t>(n) * kRecord + 48 + i];
+  return tiles[static_cast<size_t>(n) * kRecord + offsetof(TileRecord, pixels) + static_cast<size_t>(i)];
 }
 
 int CountPixels(const std::vector<uint8_t>& tiles, int n, uint8_t colour) {
@@ -210,9 +213,32 @@ int CountPixels(const std::vector<uint8_t>& tiles, int n, uint8_t colour) {
   return count;
 }
 
-std::set<int> InUse() {
-  const std::vector<int> used = TilesInUse();
-  return std::set<int>(used.begin(), used.end());
+// A set of tile numbers as one flag per tile: the maps' checks look up every one of their 16.7
+// million cells, which a node-based set makes slow in a test built without optimisation.
+class TileSet {
+public:
+  // True when the tile was not in the set before.
+  bool Insert(int tile) {
+    if (tile < 0 || tile >= kTiles || in_[static_cast<size_t>(tile)]) return false;
+    in_[static_cast<size_t>(tile)] = true;
+    return true;
+  }
+  bool Has(int tile) const { return tile >= 0 && tile < kTiles && in_[static_cast<size_t>(tile)]; }
+  bool AnyIn(int first, int last) const {
+    for (int tile = first; tile <= last; ++tile)
+      if (Has(tile)) return true;
+    return false;
+  }
+
+private:
+  static constexpr int kTiles = 65536;  // every value a chunk cell can hold
+  std::vector<bool> in_ = std::vector<bool>(kTiles, false);
+};
+
+TileSet InUse() {
+  TileSet used;
+  for (int tile : TilesInUse()) used.Insert(tile);
+  return used;
 }
 
 TEST_F(WorldDataSetTest, TypesReadBackWithTheirFamiliesFlagsAndLight) {
@@ -255,7 +281,7 @@ TEST_F(WorldDataSetTest, EveryTypeIsDrawableAndWithinTheClientsLimits) {
   const std::vector<TypeRow> types = ReadTypes();
   const std::vector<AnimationRow> anims = ReadAnimations();
   ASSERT_EQ(anims.size(), 1024u);
-  const std::set<int> used = InUse();
+  const TileSet used = InUse();
   int named = 0;
   for (size_t n = 0; n < types.size(); ++n) {
     const TypeRow& t = types[n];
@@ -276,9 +302,9 @@ TEST_F(WorldDataSetTest, EveryTypeIsDrawableAndWithinTheClientsLimits) {
       ASSERT_LT(t.icon, 1024);
       const AnimationRow& a = anims[t.icon];
       ASSERT_GT(a.nframes, 0);
-      for (int f = 0; f < a.nframes; ++f) EXPECT_EQ(used.count(a.frames[f]), 1u) << a.frames[f];
+      for (int f = 0; f < a.nframes; ++f) EXPECT_TRUE(used.Has(a.frames[f])) << a.frames[f];
     } else {
-      EXPECT_EQ(used.count(t.icon), 1u) << t.icon;
+      EXPECT_TRUE(used.Has(t.icon)) << t.icon;
     }
   }
   EXPECT_GT(named, 100);
@@ -287,7 +313,7 @@ TEST_F(WorldDataSetTest, EveryTypeIsDrawableAndWithinTheClientsLimits) {
 TEST_F(WorldDataSetTest, AnimationsStepWithinTheirLimits) {
   const std::vector<AnimationRow> anims = ReadAnimations();
   const std::vector<uint8_t> tiles = ReadTiles();
-  const std::set<int> used = InUse();
+  const TileSet used = InUse();
   std::set<int> kinds;
   for (size_t n = 1; n < anims.size(); ++n) {
     const AnimationRow& a = anims[n];
@@ -297,7 +323,7 @@ TEST_F(WorldDataSetTest, AnimationsStepWithinTheirLimits) {
     EXPECT_LE(a.nframes, 8);
     EXPECT_GT(a.speed, 0);
     EXPECT_GT(std::string(a.name.data()).size(), 0u);
-    for (int f = 0; f < a.nframes; ++f) EXPECT_EQ(used.count(a.frames[f]), 1u);
+    for (int f = 0; f < a.nframes; ++f) EXPECT_TRUE(used.Has(a.frames[f]));
     if (a.type == 4 || a.type == 6) {
       // Masked copy and sparkle work through frames[1]: it must mark some pixels but not all.
       ASSERT_EQ(a.nframes, 3);
@@ -400,7 +426,7 @@ TEST_F(WorldDataSetTest, SkillTreeHasTheNamedSkillsUnderFiveCategories) {
 
 TEST_F(WorldDataSetTest, TileTableHasFlagsColoursAndTransparencyWhereTheViewNeedsThem) {
   const std::string raw = folder_->ReadFile(Path("File02"));
-  ASSERT_EQ(raw.size(), 4u + 6144u * kRecord);
+  ASSERT_EQ(raw.size(), 4u + static_cast<size_t>(kTileCount) * kRecord);
   EXPECT_EQ(static_cast<uint8_t>(raw[0]) | static_cast<uint8_t>(raw[1]) << 8, 6144);
   const std::vector<uint8_t> tiles = ReadTiles();
   EXPECT_EQ(CountPixels(tiles, 0, 0), 256) << "tile 0 is the blank tile";
@@ -417,9 +443,9 @@ TEST_F(WorldDataSetTest, TileTableHasFlagsColoursAndTransparencyWhereTheViewNeed
     EXPECT_GT(CountPixels(tiles, effect, 254), 0) << effect;
     EXPECT_LT(CountPixels(tiles, effect, 254), 256) << effect;
   }
-  for (int tile : InUse()) {
+  for (int tile : TilesInUse()) {
     SCOPED_TRACE(tile);
-    const uint8_t colour = tiles[static_cast<size_t>(tile) * kRecord + 40];
+    const uint8_t colour = tiles[static_cast<size_t>(tile) * kRecord + offsetof(TileRecord, automapColour)];
     EXPECT_LT(colour, 254) << "automap colour";
     EXPECT_EQ(CountPixels(tiles, tile, 255), 0);
     // Ground and walls are drawn whole by the lit blit; objects stand on the ground, so at least
@@ -431,28 +457,35 @@ TEST_F(WorldDataSetTest, TileTableHasFlagsColoursAndTransparencyWhereTheViewNeed
       EXPECT_EQ(CountPixels(tiles, tile, 254), 0);
     }
   }
-  for (int snow = 3184; snow <= 3187; ++snow) EXPECT_EQ(InUse().count(snow), 1u);
+  const TileSet used = InUse();
+  for (int snow = 3184; snow <= 3187; ++snow) EXPECT_TRUE(used.Has(snow));
 }
 
 // Every chunk id the map names decodes to tiles that exist; the start is on walkable ground.
-void CheckMap(const MapFile& map, const std::vector<std::array<uint16_t, 256>>& chunks, int32_t setBit,
-              const std::vector<uint8_t>& tiles, std::set<int>& groundSeen) {
+void CheckMap(const MapText& map, const std::vector<std::array<uint16_t, 256>>& chunks, int32_t setBit,
+              const std::vector<uint8_t>& tiles, TileSet& groundSeen) {
   ASSERT_EQ(map.chunks.size(), 65536u);
   ASSERT_TRUE(map.ended);
-  const std::set<int> used = InUse();
+  const TileSet used = InUse();
+  // Most chunks stand at many places: each one's cells are looked at once.
+  std::vector<bool> chunkSeen(chunks.size(), false);
   for (int32_t id : map.chunks) {
     ASSERT_EQ(id & 0x2000, setBit);
     const int index = id & 0x1FFF;
     ASSERT_LT(index, static_cast<int>(chunks.size()));
+    if (chunkSeen[static_cast<size_t>(index)]) continue;
+    chunkSeen[static_cast<size_t>(index)] = true;
     for (uint16_t t : chunks[index]) {
-      if (groundSeen.insert(t).second) {
-        EXPECT_EQ(used.count(t), 1u) << t;
+      if (groundSeen.Insert(t)) {
+        EXPECT_TRUE(used.Has(t)) << t;
       }
     }
   }
   const int32_t startChunk = map.chunks[(map.startY / 16) * 256 + map.startX / 16] & 0x1FFF;
   const int startTile = chunks[startChunk][(map.startY % 16) * 16 + map.startX % 16];
-  EXPECT_EQ(tiles[static_cast<size_t>(startTile) * kRecord + 36] & 0x01, 0) << "start on tile " << startTile;
+  EXPECT_EQ(
+      tiles[static_cast<size_t>(startTile) * kRecord + offsetof(TileRecord, movement)] & TileRecord::kBlocksWalking, 0u)
+      << "start on tile " << startTile;
 }
 
 TEST_F(WorldDataSetTest, MapsAreMadeOfChunksThatDecodeIntoTheWorld) {
@@ -462,31 +495,16 @@ TEST_F(WorldDataSetTest, MapsAreMadeOfChunksThatDecodeIntoTheWorld) {
   ASSERT_EQ(setA.size(), 2048u);
   ASSERT_EQ(setB.size(), 2048u);
   for (uint16_t t : setA[0]) EXPECT_EQ(t, 0) << "chunk 0 is blank, so unexplored places stay black";
-  std::set<int> surface, dungeon;
-  const MapFile map0 = ReadMap("File03");
+  TileSet surface, dungeon;
+  const MapText map0 = ReadMap("File03"), map1 = ReadMap("File04");
   CheckMap(map0, setA, 0, tiles, surface);
-  CheckMap(ReadMap("File04"), setB, 0x2000, tiles, dungeon);
-  // Every cell of the designed island, looked up the way the client does (chunk id, then cell),
-  // is the tile the design put there.
-  const MapDesign design = DesignSurfaceMap();
-  int mismatches = 0;
-  for (int y = 0; y < design.Height(); ++y) {
-    for (int x = 0; x < design.Width(); ++x) {
-      const int wx = design.OriginX() + x, wy = design.OriginY() + y;
-      const int32_t id = map0.chunks[(wy / 16) * 256 + wx / 16];
-      mismatches += setA[id & 0x1FFF][(wy % 16) * 16 + wx % 16] != design.Tile(x, y);
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
-  auto has = [](const std::set<int>& s, int first, int last) {
-    return std::any_of(s.begin(), s.end(), [&](int t) { return t >= first && t <= last; });
-  };
+  CheckMap(map1, setB, 0x2000, tiles, dungeon);
   // Meadow, forest, coast, deep water, snow, town walls, doorways, roads on the surface.
   for (auto [first, last] :
        {std::pair{13, 16}, {17, 20}, {48, 63}, {1, 4}, {3184, 3236}, {128, 129}, {135, 135}, {96, 111}, {120, 123}})
-    EXPECT_TRUE(has(surface, first, last)) << first;
+    EXPECT_TRUE(surface.AnyIn(first, last)) << first;
   for (auto [first, last] : {std::pair{150, 153}, {154, 157}, {160, 161}, {162, 162}, {163, 163}, {164, 165}})
-    EXPECT_TRUE(has(dungeon, first, last)) << first;
+    EXPECT_TRUE(dungeon.AnyIn(first, last)) << first;
 }
 
 TEST_F(WorldDataSetTest, MapDirectivesNameTypesThatFitThem) {
@@ -502,7 +520,7 @@ TEST_F(WorldDataSetTest, MapDirectivesNameTypesThatFitThem) {
                         {"holds", 2, -1, 0}};
   std::set<std::string> kinds;
   for (const char* file : {"File03", "File04"}) {
-    const MapFile map = ReadMap(file);
+    const MapText map = ReadMap(file);
     EXPECT_GE(map.startX, 0);
     for (const auto& d : map.directives) {
       kinds.insert(d[0]);

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "files/byte_order.h"
 #include "files_fixture.h"
+#include "shell/byte_order.h"
 
 namespace {
 

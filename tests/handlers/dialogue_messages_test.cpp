@@ -3,6 +3,7 @@
 // per slot, however often its entry comes), the pet notice read and ignored, and the save notices
 // shown in an open conversation only.
 #include "handlers/dispatch_table.h"
+#include "login_fixture_test.h"
 #include "net/wire_constants.h"
 #include "screens/control_box_gump.h"
 #include "screens/control_list_item_gump.h"
@@ -10,7 +11,6 @@
 #include "screens/game_gui.h"
 #include "screens/key_command.h"
 #include "support/link_test_support.h"
-#include "support/recording_connection_hooks.h"
 
 // The window images of the dialogue windows' tests (the in-game world comes with the world
 // messages' suite).
@@ -53,7 +53,7 @@ protected:
     EXPECT_EQ(camera.Hour(), kSentinelHour);
   }
 
-  RecordingConnectionHooks hooks;
+  LoginConnectionHooks hooks;  // the real dispatch table
   GameGUI* screen = nullptr;
 };
 

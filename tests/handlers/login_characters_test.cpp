@@ -72,7 +72,7 @@ TEST_F(CharacterListTest, AListWithoutTheMarkerLosesTheConnection) {
   AnswerBoxes(1);
   services->NetworkUpdate(ClientServices::kReceiveInterval);
   EXPECT_EQ(boxes, std::vector<std::string>{"Lost Connection with Server"});
-  EXPECT_TRUE(hooks.quit);
+  EXPECT_TRUE(quit.Requested());
 }
 
 TEST_F(CharacterListTest, ARefusedNameReopensCreationAndTheRestOfTheFrameWaitsForTheNext) {

@@ -5,14 +5,10 @@
 #include "files/components.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/message_box_gump.h"
-#include "net/components.h"
 #include "handlers/dispatch_table.h"
+#include "net/components.h"
 #include "screens/modal_message.h"
 #include "support/link_test_support.h"
-
-// The screens' and the GUI's fixtures, compiled into this suite from their one source each.
-#include "gui/gui_fixture.cpp"
-#include "screens/screens_fixture.cpp"
 
 namespace {
 
@@ -26,11 +22,11 @@ void WriteTestDouble(PacketStream& link, double value) {
   for (int i = 0; i < 8; ++i) link.WriteByte(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
-DispatchStep RecordingConnectionHooks::DispatchMessage(uint8_t type, PacketStream& link) {
+DispatchStep LoginConnectionHooks::DispatchMessage(uint8_t type, PacketStream& link) {
   return ::DispatchMessage(type, link);
 }
 
-void RecordingConnectionHooks::ShowMessage(const char* text) {
+void LoginConnectionHooks::ShowMessage(const char* text) {
   ::ShowMessage(text);
 }
 

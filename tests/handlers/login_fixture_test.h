@@ -16,16 +16,15 @@
 // Only servers send doubles, so the link has no writer: the IEEE-754 bits, low byte first.
 void WriteTestDouble(PacketStream& link, double value);
 
-class RecordingConnectionHooks : public ConnectionHooks {
+// (Named apart from the harness's RecordingConnectionHooks: two classes of one name in one test
+// binary would share one set of inline functions.)
+class LoginConnectionHooks : public ConnectionHooks {
 public:
   DispatchStep DispatchMessage(uint8_t type, PacketStream& link) override;
   void AppendConnectText(const char*) override {}
   void ShowMessage(const char* text) override;
   void StepInGameInput() override {}
   bool LeaveWorld() override { return false; }
-  void SetQuitFlag() override { quit = true; }
-
-  bool quit = false;
 };
 
 class LoginTest : public ScreensTest {
@@ -50,7 +49,7 @@ protected:
   TempGameFolder folder;
   FileManager files;
   ScriptedServer server;
-  RecordingConnectionHooks hooks;
+  LoginConnectionHooks hooks;
   std::unique_ptr<ClientServices> services;
   std::vector<std::string> boxes;
 };

@@ -32,7 +32,7 @@ TEST_F(LoginTest, AWrongCheckTextRefusesItselfAtOnceShowsTheUpdateBoxAndEnds) {
   // No send tick ran: the refusal left at once.
   EXPECT_EQ(server.ReceiveCommands(), std::vector<PeerCommand>{kVersionRefused});
   EXPECT_EQ(boxes, std::vector<std::string>{"Update your client at www.morvane.example"});
-  EXPECT_TRUE(hooks.quit);
+  EXPECT_TRUE(quit.Requested());
   EXPECT_EQ(services->linkState, LinkState::kLeaving);
 }
 
@@ -52,7 +52,7 @@ TEST_P(LoginRefusalTest, EndsTheDispatchAndTheProgramAfterItsBox) {
   server.Link().WriteInt(7);
   Deliver();
   EXPECT_EQ(boxes, std::vector<std::string>{GetParam().text});
-  EXPECT_TRUE(hooks.quit);
+  EXPECT_TRUE(quit.Requested());
   EXPECT_FALSE(services->Link().IsConnected());
   // The message behind the refusal was dropped with the backlog.
   EXPECT_EQ(app.serverName, "");

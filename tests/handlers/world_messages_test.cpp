@@ -2,6 +2,7 @@
 // scripted server into the hand-made world of the in-game screen's tests. A message that reads
 // too much or too little shows in the message behind it in the same frame.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "files/settings.h"
@@ -9,16 +10,16 @@
 #include "login_fixture_test.h"
 #include "net/wire_constants.h"
 #include "net/wire_layout.h"
+#include "screens/game_fixture.h"
 #include "screens/game_gui.h"
+#include "screens/skill_box_gump.h"
 #include "support/link_test_support.h"
 #include "support/wire_samples.h"
 #include "world/components.h"
 #include "world/name_cache.h"
 #include "world/projectile_manager.h"
+#include "world/skill_manager.h"
 #include "world/world_maps.h"
-
-// The in-game screen's world, compiled into this suite from its one source.
-#include "screens/game_fixture.cpp"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
     Short(place);
   }
 
-  RecordingConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
+  LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
   NameCache names;
   WorldMaps maps;
   std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();
@@ -284,4 +285,47 @@ TEST_F(WorldMessagesTest, EveryHandlerReadsExactlyItsTableLayout) {
     }
   }
   EXPECT_GT(checked, 60);
+}
+
+// Experience carries a skill up its table (tbl 2: the base divided by 6) as far as it reaches,
+// and an open skill box lists the skill once it has experience.
+TEST_F(WorldMessagesTest, SkillExperienceRaisesTheSkillByItsTableAndRebuildsTheSkillBox) {
+  EnterWorld();
+  SkillManager skills;
+  gSkillManager = &skills;
+  SkillRecord& skill = *skills.GetSkill(9);
+  std::snprintf(skill.name.data(), skill.name.size(), "Mining");
+  skill.tbl = 2;
+  skill.value = 1;
+  skills.GetSkill(0)->kids[0] = 9;
+  skills.GetSkill(0)->numc = 1;
+  SkillBoxGump::Toggle(GameGUI::Current());
+  ASSERT_EQ(SkillBoxGump::Current()->RowCount(), 0);
+  // Level 3 needs 500 / 6 = 83; 85 reaches it but not level 4 (166).
+  Out().WriteType(kMsgSkillExperience);
+  Out().WriteByte(9);
+  Short(85);
+  WriteSentinel();
+  Deliver();
+  EXPECT_EQ(camera.Hour(), kSentinelHour);
+  EXPECT_EQ(skill.experience, 85);
+  EXPECT_EQ(skill.value, 3);
+  EXPECT_EQ(SkillBoxGump::Current()->RowCount(), 1);
+  SkillBoxGump::Toggle(GameGUI::Current());
+  gSkillManager = nullptr;
+}
+
+TEST_F(WorldMessagesTest, PlayerStatusSetsTheLevelUpFlagWhenThePoolReachesPastTheNextLevel) {
+  EnterWorld();
+  for (const auto& [pool, level, up] :
+       {std::tuple{4001, 2, true}, std::tuple{4000, 2, false}, std::tuple{900000000, 100, false}}) {
+    Out().WriteType(kMsgPlayerStatus);
+    Short(0x0004);
+    Out().WriteByte(static_cast<uint8_t>(level));
+    Out().WriteInt(0);
+    Out().WriteInt(static_cast<uint32_t>(pool));
+    WriteSentinel();
+    Deliver();
+    EXPECT_EQ(GameGUI::Current()->player.levelUp, up) << pool << " at level " << level;
+  }
 }

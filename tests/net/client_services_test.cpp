@@ -10,6 +10,7 @@
 #include "net/components.h"
 #include "net/traffic_scrambler.h"
 #include "support/headless_test.h"
+#include "support/quit_probe.h"
 #include "support/recording_connection_hooks.h"
 #include "support/scripted_peer.h"
 
@@ -56,6 +57,7 @@ protected:
 
   ScriptedServer server;
   RecordingConnectionHooks hooks;
+  QuitProbe quit;
   std::unique_ptr<ClientServices> services;
 };
 
@@ -76,7 +78,7 @@ TEST_F(ClientServicesTest, ASilentServerGivesTenDotsThenGivesUp) {
   EXPECT_EQ(hooks.console, "..........");
   ASSERT_EQ(hooks.messages.size(), 1u);
   EXPECT_EQ(hooks.messages[0], "Unable to connect to server!");
-  EXPECT_TRUE(hooks.quit);
+  EXPECT_TRUE(quit.Requested());
   EXPECT_EQ(services->linkState, LinkState::kLeaving);
   // The first tick comes with the first frame, the tenth nine seconds later.
   EXPECT_EQ(services->connectSeconds, ClientServices::kConnectGiveUpSeconds);
@@ -177,7 +179,7 @@ TEST_F(ClientServicesTest, ABadFrameEndsInLostConnectionAndQuit) {
     ReceiveUpdate();
     EXPECT_EQ(hooks.dispatched.size(), c.badChecksum ? 1u : 2u);
     EXPECT_EQ(hooks.messages, (std::vector<std::string>{"Lost Connection with Server"}));
-    EXPECT_TRUE(hooks.quit);
+    EXPECT_TRUE(quit.Requested());
     EXPECT_EQ(services->online, 0);
     EXPECT_TRUE(server.WaitClosed());
   }
@@ -188,7 +190,7 @@ TEST_F(ClientServicesTest, APeerCloseWhileOnlineIsALostConnection) {
   server.Link().Disconnect();
   ReceiveUpdate();
   EXPECT_EQ(hooks.messages, (std::vector<std::string>{"Lost Connection with Server"}));
-  EXPECT_TRUE(hooks.quit);
+  EXPECT_TRUE(quit.Requested());
   services->NetworkUpdate(0.1f);
   EXPECT_EQ(services->linkState, LinkState::kIdle);
 }

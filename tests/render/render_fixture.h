@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "files/byte_order.h"
 #include "files/components.h"
 #include "files/file_manager.h"
 #include "files/record_file_writer.h"
@@ -24,6 +23,7 @@
 #include "render/components.h"
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
+#include "shell/byte_order.h"
 
 namespace render_test {
 

@@ -75,10 +75,10 @@ TEST_F(TileBlitTest, OpaqueClippedPartIsCopiedUnshaded) {
 }
 
 TEST_F(TileBlitTest, TransparentDrawsOnlyWhollyInsideAndKeepsIndex254) {
-  std::array<uint8_t, 304 * 3> records{};
   // Three records of the tile table layout; tile 1 has a transparent checkerboard.
-  constexpr int kRecord = 304;
-  constexpr int kPixelOffset = 48;
+  constexpr int kRecord = sizeof(TileRecord);
+  constexpr int kPixelOffset = offsetof(TileRecord, pixels);
+  std::array<uint8_t, kRecord * 3> records{};
   for (int i = 0; i < kTilePixels; ++i) {
     records[kRecord + kPixelOffset + static_cast<size_t>(i)] = ((i / 16 + i) % 2 == 0) ? kTileTransparent : 30;
   }

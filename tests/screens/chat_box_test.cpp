@@ -1,6 +1,8 @@
 // The chat box: sending a line with its echo, the history of sent lines and its throttle, the
 // channels and their buttons, Tab and the game master's "/" switch.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/components.h"
 #include "gui/edit_box_gump.h"
@@ -125,6 +127,33 @@ TEST_F(ChatBoxTest, PageUpAndDownWalkTheHistoryAndStopAtItsEnds) {
   box->HistoryNewer();
   EXPECT_EQ(box->HistoryIndex(), 1);
   EXPECT_EQ(history.recallCount, 1);
+}
+
+// Escape stores an empty line between "second" and "third"; Page Up and Down step over it, and
+// the empty entry itself stays in the history.
+TEST_F(ChatBoxTest, PageUpAndDownStepOverTheEmptyLineEscapeStored) {
+  history.Remember("first");
+  history.Remember("second");
+  Open();
+  Type(VK_ESCAPE, 27);
+  history.Remember("third");
+  ASSERT_STREQ(history.Entry(2), "");
+  ChatBoxGump* box = Open();
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5; ++i) {
+    box->HistoryOlder();
+    seen.emplace_back(box->Edit()->Text());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"third", "second", "first", "first", "first"}));
+  EXPECT_EQ(box->HistoryIndex(), 4);
+  box->HistoryNewer();
+  EXPECT_STREQ(box->Edit()->Text(), "second");
+  box->HistoryNewer();
+  EXPECT_STREQ(box->Edit()->Text(), "third");
+  EXPECT_EQ(box->HistoryIndex(), 1);
+  box->HistoryNewer();
+  EXPECT_EQ(box->HistoryIndex(), 1);
+  EXPECT_STREQ(history.Entry(2), "");
 }
 
 TEST_F(ChatBoxTest, ARecalledLineHeldBackByTheThrottleKeepsTheBoxOpen) {

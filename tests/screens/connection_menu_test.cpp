@@ -123,7 +123,7 @@ TEST_F(ConnectionMenuTest, CancelEndsTheProgram) {
   ClickAt(menu->cancel->rect.left + 2, menu->cancel->rect.top + 2);
   EXPECT_EQ(gConnectionMenu, nullptr);
   EXPECT_EQ(app.clientUninstalls, 1);
-  EXPECT_TRUE(app.quit);
+  EXPECT_TRUE(quit.Requested());
 }
 
 }  // namespace

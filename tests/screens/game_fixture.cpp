@@ -22,10 +22,12 @@ struct TypeRow {
   int flags;
   int alignment;
 };
-constexpr std::array<TypeRow, 6> kTypes = {{
+constexpr std::array<TypeRow, 8> kTypes = {{
     {10, 0, 0, 0},      // an item
     {11, 0, 0x01, 0},   // a container
     {12, 0, 0x08, 0},   // a stackable item
+    {13, 4, 0, 0},      // a weapon
+    {14, 5, 0, 0},      // a piece of armour
     {20, 2, 0, 100},    // a townsperson
     {21, 2, 0, 20000},  // a monster
     {22, 2, 0, 0},      // a player figure

@@ -49,6 +49,8 @@ protected:
   static constexpr int kItemType = 10;
   static constexpr int kContainerType = 11;
   static constexpr int kStackType = 12;
+  static constexpr int kWeaponType = 13;
+  static constexpr int kArmourType = 14;
   static constexpr int kTownsfolkType = 20;  // n_alng 100
   static constexpr int kMonsterType = 21;    // n_alng 20000
   static constexpr int kFigureType = 22;     // players and the player's body

@@ -6,6 +6,7 @@
 
 #include "gui/gui_fixture.h"
 #include "screens/application_link.h"
+#include "support/quit_probe.h"
 
 class RecordingApplication : public ApplicationLink {
 public:
@@ -14,7 +15,6 @@ public:
   std::string_view ServerName() override { return serverName; }
   void SetServerName(std::string_view name) override { serverName.assign(name); }
   void PlayTitleSong() override { ++titleSongs; }
-  void Quit() override { quit = true; }
   void InstallGameComponents() override { ++gameInstalls; }
   bool GameComponentsInstalled() override { return gameInstalls > 0; }
   void UninstallClientComponents() override { ++clientUninstalls; }
@@ -22,7 +22,6 @@ public:
   std::string characterName;
   std::string serverName;
   int titleSongs = 0;
-  bool quit = false;
   int gameInstalls = 0;
   int clientUninstalls = 0;
 };
@@ -43,4 +42,5 @@ protected:
   void TypeText(const char* text);
 
   RecordingApplication app;
+  QuitProbe quit;
 };

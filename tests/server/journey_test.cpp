@@ -43,8 +43,8 @@ TEST(JourneyTest, LoginListsCharactersAndCreationEntersTheWorld) {
   EXPECT_EQ(ann.Last(kMsgObjectName)->texts[0], "Watchman");
 }
 
-// Nothing can be carried yet: every pick-up is answered by putting the object back, and each kind
-// of drop is read whole, so a move written after it in the same frame still arrives.
+// A pick-up of something that is no item within reach is answered by putting the object back, and
+// each kind of drop is read whole, so a move written after it in the same frame still arrives.
 TEST(JourneyTest, APickUpIsRefusedAndEveryDropIsReadWhole) {
   ServerHarness harness;
   TestPlayer ann(harness);
@@ -73,6 +73,8 @@ TEST(JourneyTest, RefusalsOfLoginAndCreation) {
   ServerHarness harness(false);
   TestPlayer stranger(harness);
   ASSERT_FALSE(stranger.Login("nobody:secret"));
+  // An unknown name is refused after the same slow check as a wrong secret.
+  ASSERT_TRUE(stranger.AwaitMessage(kMsgAccountUnknown));
   EXPECT_EQ(stranger.Count(kMsgAccountUnknown), 1u);
   EXPECT_TRUE(stranger.Closed());
 

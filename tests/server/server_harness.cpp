@@ -8,13 +8,25 @@
 #include "net/wire_constants.h"
 #include "net/wire_layout.h"
 #include "support/peer_command.h"
+#include "world/object_type.h"
+#include "world/skill_manager.h"
 
 namespace server_test {
 namespace {
 
-// The test player is never described by its own character's id, so no mobile is "self".
+// The test player is never described by its own character's id, so no mobile is "self"; the
+// test world's types stack and belong to families as BuildTestWorld makes them.
+class TestWorldContext final : public wire::LayoutContext {
+public:
+  bool IsStackableType(int64_t type) const override { return type == kTestGold || type == kTestBread; }
+  int TypeFamily(int64_t type) const override {
+    return type == kTestDagger ? kFamilyWeapon : type == kTestHelmet ? kFamilyArmour : 1;
+  }
+};
+
 const wire::LayoutContext& HarnessContext() {
-  return wire::NoContext();
+  static const TestWorldContext context;
+  return context;
 }
 
 }  // namespace
@@ -46,7 +58,21 @@ void BuildTestWorld(server::WorldData& data) {
     for (int cx = 0; cx < server::kMapChunks; ++cx) data.SetChunk(0, cx, cy, (cx + cy * 7) % 2048);
   data.MutableCreatures().push_back({{0, kCreatureX, kCreatureY, 1100}, 0, "Watchman"});
   data.MutableObjects().push_back({0, kStartX + 3, kStartY + 3, 700});
+  data.SetType(kTestGold, "gold coins", 1, kTypeStackable);
+  data.SetType(kTestBread, "bread", 1, kTypeStackable);
+  data.SetType(kTestScroll, "scroll", 1, 0);
+  data.SetType(kTestDagger, "dagger", kFamilyWeapon, 0);
+  data.SetType(kTestHelmet, "iron helmet", kFamilyArmour, 0);
+  data.SetType(kTestChest, "wooden chest", 1, kTypeContainer | kTypeFixed);
+  data.SetType(kTestBankBox, "bank box", 1, kTypeContainer | kTypeFixed);
+  data.AddContainer({0, kChestX, kChestY, kTestChest}, false, {{kTestScroll, 2}, {kTestGold, 150}});
+  data.AddContainer({0, kBankX, kBankY, kTestBankBox}, true);
   data.AddPortal({{0, kPortalX, kStartY, 0}, 1, 50, 50});
+  // The fighting skills: unarmed blows train the first, dagger blows the second.
+  for (const auto& [id, name] : {std::pair{12, "Combat Knowledge"}, std::pair{13, "Dagger Combat"}}) {
+    SkillRecord* skill = data.MutableSkills().GetSkill(id);
+    std::snprintf(skill->name.data(), skill->name.size(), "%s", name);
+  }
 }
 
 ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder) : folder_(std::move(folder)) {

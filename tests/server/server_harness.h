@@ -35,6 +35,20 @@ constexpr int kPortalX = 99;  // west of the start: to map 1 (50, 50)
 constexpr int kCreatureX = 100;
 constexpr int kCreatureY = 95;  // a creature that stays put, in view of the start
 
+// The test world's types and its two containers: a chest north-east of the start holding two
+// scrolls and 150 gold, and a bank box south-west of it.
+constexpr int kTestChest = 102;
+constexpr int kTestBankBox = 103;
+constexpr int kTestGold = 120;
+constexpr int kTestBread = 123;
+constexpr int kTestDagger = 200;
+constexpr int kTestHelmet = 243;
+constexpr int kTestScroll = 301;
+constexpr int kChestX = kStartX + 1;
+constexpr int kChestY = kStartY - 1;
+constexpr int kBankX = kStartX - 1;
+constexpr int kBankY = kStartY + 1;
+
 void BuildTestWorld(server::WorldData& data);
 
 class ServerHarness {

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "server/log.h"
+#include "server_harness.h"
+
 namespace server_test {
 namespace {
 
@@ -20,6 +26,30 @@ TEST(TickStatisticsTest, MedianAndWorstOverAllTicksAndFromOneOn) {
   EXPECT_DOUBLE_EQ(later.Worst(), 0.5);
   EXPECT_EQ(ticks.Since(6).Count(), 0u);
   EXPECT_EQ(ticks.Since(100).Count(), 0u);
+}
+
+std::vector<std::string> gWarnings;
+void KeepWarning(server::LogLevel level, const char* line) {
+  if (level == server::LogLevel::kWarning) gWarnings.emplace_back(line);
+}
+
+// After a long pause the loop runs a few ticks back to back, skips the rest and says it lags,
+// instead of running every missed tick while its players wait; then it keeps its pace again.
+TEST(TickLoopTest, APauseRunsAFewTicksAndSkipsTheRest) {
+  ServerHarness harness;
+  gWarnings.clear();
+  server::SetLogSink(KeepWarning);
+  harness.Advance(1.0);
+  const size_t before = harness.Server().Ticks().Count();
+  harness.now += 10.0;
+  harness.Step(0);
+  EXPECT_LE(harness.Server().Ticks().Count() - before, 3u);
+  ASSERT_EQ(gWarnings.size(), 1u);
+  EXPECT_NE(gWarnings[0].find("lagging"), std::string::npos);
+  const size_t resumed = harness.Server().Ticks().Count();
+  harness.Advance(1.0);
+  EXPECT_NEAR(static_cast<double>(harness.Server().Ticks().Count() - resumed), 10.0, 1.0);
+  server::SetLogSink(nullptr);
 }
 
 }  // namespace

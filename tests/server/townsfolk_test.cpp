@@ -22,18 +22,22 @@ using server_test::TestPlayer;
 
 constexpr uint32_t kInnkeeper = server::kFirstCreatureId + 1;
 constexpr uint32_t kFarmer = server::kFirstCreatureId + 2;
-constexpr uint32_t kBook = server::kFirstObjectId + 1;
-constexpr uint32_t kFarBook = server::kFirstObjectId + 2;
+// The books' object ids, as the world is built.
+uint32_t kBook = 0;
+uint32_t kFarBook = 0;
 constexpr int kDogType = 412;
+constexpr int kCreatureFamily = 2;
 
 void AddTownsfolk(server::WorldData& data) {
   using server_test::kStartX;
   using server_test::kStartY;
-  data.SetTypeName(404, "innkeeper");
-  data.SetTypeName(407, "farmer");
-  data.SetTypeName(kDogType, "dog");
+  data.SetType(404, "innkeeper", kCreatureFamily, 0);
+  data.SetType(407, "farmer", kCreatureFamily, 0);
+  data.SetType(kDogType, "dog", kCreatureFamily, 0);
   data.MutableCreatures().push_back({{0, kStartX + 2, kStartY - 2, 404}, 0, "The Drowsy Gull"});
   data.MutableCreatures().push_back({{0, kStartX - 2, kStartY + 2, 407}, 0, "Aldo"});
+  kBook = server::kFirstObjectId + static_cast<uint32_t>(data.Objects().size());
+  kFarBook = kBook + 1;
   data.AddBook({0, kStartX, kStartY + 1, 300}, "A Traveller's Guide",
                {"Welcome, traveller.\nThe walls keep the wolves out.", "Bread from Mirela.", "Mind the cave."});
   data.AddBook({0, kStartX + 6, kStartY, 300}, "Far Away", {"unread"});
@@ -262,8 +266,9 @@ TEST(FollowersSchema, ADatabaseOfThePreviousVersionOpensWithItsCharactersAndGain
     c.x = c.y = 100;
     server::CharacterStore characters(db);
     ASSERT_EQ(characters.Create(c), server::CreateVerdict::kCreated);
-    // As the previous server left it: no followers, version 1.
-    for (const char* sql : {"DROP TABLE followers", "PRAGMA user_version = 1"}) {
+    // As the previous server left it: no followers, one version back.
+    const std::string previous = "PRAGMA user_version = " + std::to_string(server::Database::kSchemaVersion - 1);
+    for (const std::string& sql : {std::string("DROP TABLE followers"), previous}) {
       server::Statement step = db.Prepare(sql);
       ASSERT_TRUE(step.Run()) << sql;
     }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "server_harness.h"
 
 namespace server_test {
@@ -148,6 +151,108 @@ TEST_F(WorldTest, CreaturesWanderTheSameWayEveryRunAndStayNearHome) {
     moved |= x != 300 || y != 300;
   }
   EXPECT_TRUE(moved);
+}
+
+// What a client knows from the events alone: each viewer's mobiles at their places, forgotten on
+// a map change. After every update it must be exactly what stands in the viewer's view, and no
+// event may be idle (an entry of a known mobile, a move to where it stood, a removal of an
+// unknown one).
+class ClientModel : public RecordingSink {
+public:
+  void MobileEntered(uint32_t viewer, const Mobile& mobile, int place) override {
+    auto [at, added] = known_[viewer].try_emplace(mobile.id, Absolute(viewer, place));
+    if (!added) faults.push_back("entered twice: " + std::to_string(mobile.id));
+  }
+  void ObjectMoved(uint32_t viewer, uint32_t id, int place) override {
+    auto found = known_[viewer].find(id);
+    if (found == known_[viewer].end() || found->second == Absolute(viewer, place)) {
+      faults.push_back("idle move: " + std::to_string(id));
+      return;
+    }
+    found->second = Absolute(viewer, place);
+  }
+  void ObjectLeft(uint32_t viewer, uint32_t id) override {
+    if (id >= server::kFirstObjectId && id < server::kFirstCreatureId) return;  // items
+    if (known_[viewer].erase(id) == 0) faults.push_back("unknown left: " + std::to_string(id));
+  }
+  void PositionChanged(uint32_t viewer, int, int, int, bool mapChanged) override {
+    if (mapChanged) known_[viewer].clear();
+  }
+  void Forget(uint32_t viewer) { known_.erase(viewer); }
+  // Compares every viewer's knowledge with the world.
+  void Check(const std::vector<uint32_t>& viewers, const std::vector<uint32_t>& mobiles) {
+    for (uint32_t viewer : viewers) {
+      const Mobile* body = world->Find(viewer);
+      std::map<uint32_t, std::pair<int, int>> truth;
+      for (uint32_t id : mobiles) {
+        const Mobile* other = world->Find(id);
+        if (id == viewer || other == nullptr || other->map != body->map) continue;
+        if (std::abs(other->x - body->x) <= server::kViewRadius && std::abs(other->y - body->y) <= server::kViewRadius)
+          truth[id] = {other->x, other->y};
+      }
+      if (known_[viewer] != truth) faults.push_back("view of " + std::to_string(viewer) + " differs");
+    }
+  }
+  std::vector<std::string> faults;
+  const server::World* world = nullptr;  // set once the world is made on this sink
+
+private:
+  std::pair<int, int> Absolute(uint32_t viewer, int place) const {
+    const Mobile* body = world->Find(viewer);
+    return {body->x + place % server::kViewSide - server::kViewRadius,
+            body->y + place / server::kViewSide - server::kViewRadius};
+  }
+  std::map<uint32_t, std::map<uint32_t, std::pair<int, int>>> known_;
+};
+
+// Players crowd, walk through each other's views, take the portal, leave and come back, beside
+// wandering creatures; after every update each player knows exactly what it sees.
+TEST(WorldViewsTest, EveryViewerKnowsExactlyWhatStandsInItsView) {
+  server::WorldData data;
+  BuildTestWorld(data);
+  for (int i = 0; i < 40; ++i)
+    data.MutableCreatures().push_back({{0, kStartX - 20 + (i * 7) % 40, kStartY - 20 + (i * 11) % 40, 1100}, 3, "Rat"});
+  data.AddPortal({{1, 50, 49, 0}, 0, kStartX, kStartY + 2});
+  ClientModel model;
+  server::World world(data, model);
+  model.world = &world;
+  world.SpawnCreatures();
+  constexpr int kPlayers = 24;
+  std::vector<uint32_t> players, mobiles;
+  for (int i = 0; i < kPlayers; ++i) players.push_back(server::kFirstPlayerId + 1 + 2 * static_cast<uint32_t>(i));
+  for (uint32_t i = 0; i < 41; ++i) mobiles.push_back(server::kFirstCreatureId + i);
+  mobiles.insert(mobiles.end(), players.begin(), players.end());
+  std::vector<bool> present(kPlayers, false);
+  uint32_t random = 7;
+  auto next = [&random](uint32_t range) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 16) % range;
+  };
+  for (uint64_t tick = 1; tick <= 600; ++tick) {
+    for (int i = 0; i < kPlayers; ++i) {
+      const uint32_t id = players[static_cast<size_t>(i)];
+      if (!present[static_cast<size_t>(i)]) {
+        if (next(10) == 0) {
+          world.AddPlayer(id, "P", 1024, 0, kStartX - 12 + static_cast<int>(next(24)),
+                          kStartY - 12 + static_cast<int>(next(24)));
+          present[static_cast<size_t>(i)] = true;
+        }
+      } else if (next(200) == 0) {
+        world.RemovePlayer(id);
+        model.Forget(id);
+        present[static_cast<size_t>(i)] = false;
+      } else if (next(3) != 0) {
+        world.MovePlayer(id, static_cast<int>(next(8)) + 1);
+      }
+    }
+    world.StepCreatures(tick);
+    world.UpdateViews();
+    std::vector<uint32_t> viewers;
+    for (int i = 0; i < kPlayers; ++i)
+      if (present[static_cast<size_t>(i)]) viewers.push_back(players[static_cast<size_t>(i)]);
+    model.Check(viewers, mobiles);
+    ASSERT_TRUE(model.faults.empty()) << "tick " << tick << ": " << model.faults.front();
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "datagen/ui/shape_catalog.h"
 #include "datagen/ui/tiny_font_design.h"
 #include "datagen/world/tiles.h"
-#include "files/byte_order.h"
+#include "shell/byte_order.h"
 
 namespace datagen {
 
@@ -149,7 +149,7 @@ Item TileSample() {
   Item item;
   item.picture = Canvas(perRow * pitch, std::max(rows, 1) * pitch);
   for (size_t i = 0; i < tiles.size(); ++i) {
-    const size_t base = static_cast<size_t>(tiles[i]) * kWorldTileRecordSize + 48;
+    const size_t base = static_cast<size_t>(tiles[i]) * sizeof(TileRecord) + offsetof(TileRecord, pixels);
     if (tiles[i] < 0 || base + 256 > table.size()) continue;
     const int left = static_cast<int>(i % perRow) * pitch, top = static_cast<int>(i / perRow) * pitch;
     for (int p = 0; p < 256; ++p) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "datagen/music/composer.h"
-#include "files/byte_order.h"
 #include "files/record_file_writer.h"
+#include "shell/byte_order.h"
 
 namespace datagen {
 

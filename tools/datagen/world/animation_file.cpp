@@ -2,9 +2,9 @@
 #include "datagen/world/tile_art.h"
 #include "datagen/world/tile_numbers.h"
 #include "datagen/world/type_catalogue.h"
-#include "files/byte_order.h"
 #include "files/keyed_record_writer.h"
 #include "files/record_file_writer.h"
+#include "shell/byte_order.h"
 
 namespace datagen {
 

@@ -11,10 +11,6 @@
 
 namespace datagen {
 
-constexpr int kChunkCells = kChunkTiles * kChunkTiles;
-constexpr int kChunksPerSet = 2048;
-constexpr int32_t kChunkSetB = 0x2000;
-
 using ChunkCells = std::array<uint16_t, kChunkCells>;
 
 class ChunkSet {

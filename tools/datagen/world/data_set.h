@@ -31,6 +31,7 @@
 //   sells <shop> <type> <price>       one line per item a shop offers (price in gold)
 //   container <id> <x> <y> <type>     a fixed container (chest); <id> numbers it in this file
 //   holds <id> <type> <quantity>      one line per item inside container <id>
+//   bank <id>                         container <id> opens each player's own bank
 //   book <id> <x> <y> <type> <title...>
 //                                     a readable book lying at (x, y)
 //   page <id> <text...>               one line per page of book <id>, in order; the text is

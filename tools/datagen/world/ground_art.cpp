@@ -181,7 +181,8 @@ void AddGroundTiles(std::vector<WorldTile>& out) {
   for (int m = 0; m < tiles::kMaterialCount; ++m) {
     const auto material = static_cast<tiles::Material>(m);
     uint32_t move = 0;
-    if (material == tiles::kDeepWater || material == tiles::kWater) move = kTileBlocksWalking | kTileWater;
+    if (material == tiles::kDeepWater || material == tiles::kWater)
+      move = TileRecord::kBlocksWalking | TileRecord::kWater;
     for (int v = 0; v < tiles::kVariants; ++v) {
       WorldTile t;
       t.number = tiles::kMaterialBase[m] + v;
@@ -201,7 +202,7 @@ void AddGroundTiles(std::vector<WorldTile>& out) {
       const int upperCorners = (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + ((mask >> 3) & 1);
       const bool lowerIsWater = blend.lower == tiles::kWater || blend.lower == tiles::kDeepWater;
       if (blend.lower == tiles::kDeepWater || (lowerIsWater && upperCorners < 2))
-        t.moveFlags = kTileBlocksWalking | kTileWater;
+        t.moveFlags = TileRecord::kBlocksWalking | TileRecord::kWater;
       t.art = PaintBlend(blend, mask);
       t.mapColour = MaterialMapColour(upperCorners >= 2 ? blend.upper : blend.lower);
       out.push_back(t);

@@ -72,6 +72,10 @@ void MapDesign::AddContent(int container, int type, int quantity) {
   Directive("holds %d %d %d", container, type, quantity);
 }
 
+void MapDesign::MarkBank(int container) {
+  Directive("bank %d", container);
+}
+
 void MapDesign::AddBook(int x, int y, const std::string& title, const std::vector<std::string>& pages) {
   const int id = ++books_;
   Directive("book %d %d %d %d %s", id, originX_ + x, originY_ + y, types::kBook, title.c_str());

@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "datagen/world/tile_numbers.h"
+#include "files/world_geometry.h"
 
 namespace datagen {
-
-constexpr int kMapTiles = 4096;
-constexpr int kChunkTiles = 16;
-constexpr int kMapChunks = kMapTiles / kChunkTiles;
 
 class MapDesign {
 public:
@@ -42,6 +39,8 @@ public:
   // Returns the container number.
   int AddContainer(int x, int y, int type);
   void AddContent(int container, int type, int quantity);
+  // The container opens each player's own bank.
+  void MarkBank(int container);
   void AddBook(int x, int y, const std::string& title, const std::vector<std::string>& pages);
   void AddPortal(int x, int y, int toMap, int toX, int toY);
 

@@ -7,11 +7,9 @@
 #include <cstdint>
 
 #include "datagen/paint/palette_design.h"
+#include "files/tile_record.h"
 
 namespace datagen {
-
-constexpr int kTileSide = 16;
-constexpr int kTilePixels = kTileSide * kTileSide;
 
 class TileCanvas {
 public:

@@ -256,11 +256,12 @@ void AddSurface(std::vector<WorldTile>& out) {
   const TileCanvas grass = PaintMaterial(tiles::kGrass, 1);
   const TileCanvas snow = PaintMaterial(tiles::kSnow, 0);
   for (int v = 0; v < 4; ++v)
-    Add(out, tiles::kTree + v, "tree", 0, kTileBlocksWalking, Tree(forest, kFoliage, v % 2, 120 + v, false),
+    Add(out, tiles::kTree + v, "tree", 0, TileRecord::kBlocksWalking, Tree(forest, kFoliage, v % 2, 120 + v, false),
         kFoliage.At(5));
   for (int v = 0; v < 2; ++v) {
-    Add(out, tiles::kBush + v, "bush", 0, kTileBlocksWalking, Bush(grass, 130 + v), kFoliage.At(3));
-    Add(out, tiles::kBoulder + v, "boulder", 0, kTileBlocksWalking, Boulder(grass, 6 + v, 140 + v), kStone.At(5));
+    Add(out, tiles::kBush + v, "bush", 0, TileRecord::kBlocksWalking, Bush(grass, 130 + v), kFoliage.At(3));
+    Add(out, tiles::kBoulder + v, "boulder", 0, TileRecord::kBlocksWalking, Boulder(grass, 6 + v, 140 + v),
+        kStone.At(5));
   }
   for (int v = 0; v < 4; ++v) Add(out, tiles::kCobble + v, "cobblestones", 0, 0, Cobbles(kStone, 3, 150 + v));
   for (int v = 0; v < 2; ++v) {
@@ -268,36 +269,40 @@ void AddSurface(std::vector<WorldTile>& out) {
     Add(out, tiles::kPlanks + v, "wooden floor", 0, 0, Planks(170 + v));
   }
   const TileCanvas townWall = Masonry(kStone, 2, 6, kStone.At(11), 4, 8, 180);
-  Add(out, tiles::kTownWall, "town wall", kTileBlocksSight, kTileBlocksWalking, townWall);
-  Add(out, tiles::kTownWall + 1, "town wall", kTileBlocksSight, kTileBlocksWalking,
+  Add(out, tiles::kTownWall, "town wall", TileRecord::kBlocksSight, TileRecord::kBlocksWalking, townWall);
+  Add(out, tiles::kTownWall + 1, "town wall", TileRecord::kBlocksSight, TileRecord::kBlocksWalking,
       Masonry(kStone, 3, 7, kStone.At(11), 4, 8, 181));
   TileCanvas slit = townWall;
   slit.FillRect(7, 3, 8, 12, kBlack);
-  Add(out, tiles::kArrowSlit, "arrow slit", kTileBlocksSightBeyond, kTileBlocksWalking, slit);
-  Add(out, tiles::kTownGate, "town gate", kTileBlocksSightBeyond, 0, Doorway(townWall, Cobbles(kStone, 3, 150), 3, 12));
+  Add(out, tiles::kArrowSlit, "arrow slit", TileRecord::kBlocksSightUnlessAdjacent, TileRecord::kBlocksWalking, slit);
+  Add(out, tiles::kTownGate, "town gate", TileRecord::kBlocksSightUnlessAdjacent, 0,
+      Doorway(townWall, Cobbles(kStone, 3, 150), 3, 12));
   const TileCanvas houseWall = Masonry(kRed, 1, 3, kStone.At(4), 4, 8, 190);
-  Add(out, tiles::kHouseWall, "brick wall", kTileBlocksSight, kTileBlocksWalking, houseWall);
-  Add(out, tiles::kHouseWall + 1, "timber wall", kTileBlocksSight, kTileBlocksWalking,
+  Add(out, tiles::kHouseWall, "brick wall", TileRecord::kBlocksSight, TileRecord::kBlocksWalking, houseWall);
+  Add(out, tiles::kHouseWall + 1, "timber wall", TileRecord::kBlocksSight, TileRecord::kBlocksWalking,
       Masonry(kWood, 2, 4, kWood.At(6), 16, 4, 191));
-  Add(out, tiles::kHouseWindow, "window", kTileBlocksSightBeyond, kTileBlocksWalking,
+  Add(out, tiles::kHouseWindow, "window", TileRecord::kBlocksSightUnlessAdjacent, TileRecord::kBlocksWalking,
       Window(houseWall, kWater.At(2), kWood.At(4)));
-  Add(out, tiles::kHouseDoor, "doorway", kTileBlocksSightBeyond, 0, Doorway(houseWall, Planks(170), 4, 11));
+  Add(out, tiles::kHouseDoor, "doorway", TileRecord::kBlocksSightUnlessAdjacent, 0,
+      Doorway(houseWall, Planks(170), 4, 11));
   for (int v = 0; v < 4; ++v)
-    Add(out, tiles::kRock + v, "rock", kTileBlocksSight, kTileBlocksWalking, RockFace(kStone, 4 + v % 2, 200 + v));
+    Add(out, tiles::kRock + v, "rock", TileRecord::kBlocksSight, TileRecord::kBlocksWalking,
+        RockFace(kStone, 4 + v % 2, 200 + v));
   Add(out, tiles::kCaveEntrance, "cave entrance", 0, 0, CaveEntrance(), kStone.At(14));
   for (int v = 0; v < 2; ++v) {
     Add(out, tiles::kPier + v, "pier", 0, 0, Pier(v));
     Add(out, tiles::kCrops + v, "crops", 0, 0, Crops(PaintMaterial(tiles::kPath, v), v), kGrass.At(5));
   }
-  Add(out, tiles::kFountain, "fountain", 0, kTileBlocksWalking, Fountain(), kWater.At(3));
-  Add(out, tiles::kWaterfall, "waterfall", 0, kTileBlocksWalking | kTileWater, Waterfall(), kWater.At(2));
+  Add(out, tiles::kFountain, "fountain", 0, TileRecord::kBlocksWalking, Fountain(), kWater.At(3));
+  Add(out, tiles::kWaterfall, "waterfall", 0, TileRecord::kBlocksWalking | TileRecord::kWater, Waterfall(),
+      kWater.At(2));
   Add(out, tiles::kFlowerBed, "flower bed", 0, 0, FlowerBed(), kRed.At(1));
   for (int v = 0; v < 4; ++v)
-    Add(out, tiles::kSnowTree + v, "snowy fir", 0, kTileBlocksWalking, Tree(snow, kFoliage, 3 + v % 2, 210 + v, true),
-        kFoliage.At(6));
+    Add(out, tiles::kSnowTree + v, "snowy fir", 0, TileRecord::kBlocksWalking,
+        Tree(snow, kFoliage, 3 + v % 2, 210 + v, true), kFoliage.At(6));
   for (int v = 0; v < 2; ++v)
-    Add(out, tiles::kSnowRock + v, "snowy rock", kTileBlocksSight, kTileBlocksWalking, Boulder(snow, 7, 220 + v),
-        kStone.At(6));
+    Add(out, tiles::kSnowRock + v, "snowy rock", TileRecord::kBlocksSight, TileRecord::kBlocksWalking,
+        Boulder(snow, 7, 220 + v), kStone.At(6));
 }
 
 void AddDungeon(std::vector<WorldTile>& out) {
@@ -306,16 +311,16 @@ void AddDungeon(std::vector<WorldTile>& out) {
     PaintRampTexture(floor, kEarth, 7, 10, 230 + v);
     Speckle(floor, kStone.At(9), 18, 234 + v);
     Add(out, tiles::kCaveFloor + v, "cave floor", 0, 0, floor);
-    Add(out, tiles::kCaveWall + v, "cave wall", kTileBlocksSight, kTileBlocksWalking,
+    Add(out, tiles::kCaveWall + v, "cave wall", TileRecord::kBlocksSight, TileRecord::kBlocksWalking,
         RockFace(kStone, 8 + v % 2, 240 + v));
   }
   for (int v = 0; v < 2; ++v) {
     Add(out, tiles::kDungeonFloor + v, "dungeon floor", 0, 0, Masonry(kStone, 7, 10, kStone.At(13), 8, 8, 250 + v));
-    Add(out, tiles::kDungeonWall + v, "dungeon wall", kTileBlocksSight, kTileBlocksWalking,
+    Add(out, tiles::kDungeonWall + v, "dungeon wall", TileRecord::kBlocksSight, TileRecord::kBlocksWalking,
         Masonry(kStone, 5, 9, kStone.At(14), 4, 8, 252 + v));
-    Add(out, tiles::kLava + v, "lava", 0, kTileBlocksWalking, Lava(v), kGlow.At(16));
+    Add(out, tiles::kLava + v, "lava", 0, TileRecord::kBlocksWalking, Lava(v), kGlow.At(16));
   }
-  Add(out, tiles::kDungeonDoor, "dungeon doorway", kTileBlocksSightBeyond, 0,
+  Add(out, tiles::kDungeonDoor, "dungeon doorway", TileRecord::kBlocksSightUnlessAdjacent, 0,
       Doorway(Masonry(kStone, 5, 9, kStone.At(14), 4, 8, 252), Masonry(kStone, 7, 10, kStone.At(13), 8, 8, 250), 4,
               11));
   Add(out, tiles::kStairsUp, "stairs up", 0, 0, Stairs(), kStone.At(2));

@@ -10,6 +10,7 @@
 #include "datagen/world/terrain.h"
 #include "datagen/world/tiles.h"
 #include "datagen/world/type_catalogue.h"
+#include "shell/byte_order.h"
 
 namespace datagen {
 
@@ -79,9 +80,9 @@ void CarveRoad(CornerGrid& ground, Point a, Point b, std::vector<Point>& road) {
 
 bool Walkable(int tile) {
   static const std::vector<uint8_t> table = BuildTileTable();
-  if (tile <= 0 || tile >= kWorldTileCount) return false;
-  const uint8_t* record = table.data() + static_cast<size_t>(tile) * kWorldTileRecordSize;
-  return (record[36] & kTileBlocksWalking) == 0;
+  if (tile <= 0 || tile >= kTileCount) return false;
+  const uint8_t* record = table.data() + static_cast<size_t>(tile) * sizeof(TileRecord);
+  return (ReadLittleWord(record + offsetof(TileRecord, movement)) & TileRecord::kBlocksWalking) == 0;
 }
 
 class SurfaceBuilder {
@@ -263,7 +264,7 @@ private:
          {{types::kBread, 4}, {types::kFish, 5}, {126, 8}, {types::kCandle, 3}});
     BuildInnBook();
     Shop({240, 268, 252, 281, false, wall}, types::kBanker, "Hadrin of the Bank", {});
-    map_.AddContainer(242, 270, types::kBankBox);
+    map_.MarkBank(map_.AddContainer(242, 270, types::kBankBox));
     Shop({260, 268, 272, 280, false, timber}, types::kTailor, "Liss the Tailor",
          {{134, 12}, {types::kRobe, 40}, {types::kCloak, 35}, {types::kBoots, 25}, {276, 10}, {244, 15}});
     Shop({276, 268, 289, 281, false, wall}, types::kMage, "Old Corvan",

@@ -8,21 +8,11 @@
 #include "datagen/world/object_art.h"
 #include "datagen/world/tile_art.h"
 #include "datagen/world/type_catalogue.h"
+#include "shell/byte_order.h"
 
 namespace datagen {
 
 namespace {
-
-constexpr int kNameOffset = 0;
-constexpr int kNameCapacity = 32;
-constexpr int kFlagsOffset = 32;
-constexpr int kMoveOffset = 36;
-constexpr int kMapColourOffset = 40;
-constexpr int kPixelOffset = 48;
-
-void PutUint32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // The most common colour of the art, transparency aside; ties go to the lower index.
 uint8_t DominantColour(const TileCanvas& art) {
@@ -59,16 +49,19 @@ std::vector<WorldTile> AllTiles() {
 
 }  // namespace
 
+// Each field is written little-endian at its offset in TileRecord, so the table is the same on
+// every machine.
 std::vector<uint8_t> BuildTileTable() {
-  std::vector<uint8_t> table(static_cast<size_t>(kWorldTileCount) * kWorldTileRecordSize, 0);
+  std::vector<uint8_t> table(static_cast<size_t>(kTileCount) * sizeof(TileRecord), 0);
   for (const WorldTile& tile : AllTiles()) {
-    if (tile.number <= 0 || tile.number >= kWorldTileCount) continue;
-    uint8_t* record = table.data() + static_cast<size_t>(tile.number) * kWorldTileRecordSize;
-    std::snprintf(reinterpret_cast<char*>(record + kNameOffset), kNameCapacity, "%s", tile.name.c_str());
-    PutUint32(record + kFlagsOffset, tile.sightFlags);
-    PutUint32(record + kMoveOffset, tile.moveFlags);
-    record[kMapColourOffset] = tile.mapColour != 0 ? tile.mapColour : DominantColour(tile.art);
-    std::memcpy(record + kPixelOffset, tile.art.Pixels().data(), kTilePixels);
+    if (tile.number <= 0 || tile.number >= kTileCount) continue;
+    uint8_t* record = table.data() + static_cast<size_t>(tile.number) * sizeof(TileRecord);
+    std::snprintf(reinterpret_cast<char*>(record + offsetof(TileRecord, name)), TileRecord::kNameSize, "%s",
+                  tile.name.c_str());
+    WriteLittleWord(record + offsetof(TileRecord, flags), tile.sightFlags);
+    WriteLittleWord(record + offsetof(TileRecord, movement), tile.moveFlags);
+    record[offsetof(TileRecord, automapColour)] = tile.mapColour != 0 ? tile.mapColour : DominantColour(tile.art);
+    std::memcpy(record + offsetof(TileRecord, pixels), tile.art.Pixels().data(), kTilePixels);
   }
   return table;
 }
@@ -76,7 +69,7 @@ std::vector<uint8_t> BuildTileTable() {
 std::vector<int> TilesInUse() {
   std::vector<int> numbers;
   for (const WorldTile& tile : AllTiles())
-    if (tile.number > 0 && tile.number < kWorldTileCount) numbers.push_back(tile.number);
+    if (tile.number > 0 && tile.number < kTileCount) numbers.push_back(tile.number);
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;

@@ -1,10 +1,10 @@
 #include "datagen/world/table_files.h"
 #include "datagen/world/tiles.h"
 #include "datagen/world/type_catalogue.h"
-#include "files/byte_order.h"
 #include "files/format_constants.h"
 #include "files/keyed_record_writer.h"
 #include "files/record_file_writer.h"
+#include "shell/byte_order.h"
 
 namespace datagen {
 
@@ -35,7 +35,7 @@ std::vector<uint8_t> BuildTypeFile() {
 
 std::vector<uint8_t> BuildTileFile() {
   std::vector<uint8_t> out;
-  AppendInt32(out, kWorldTileCount);
+  AppendInt32(out, kTileCount);
   std::vector<uint8_t> table = BuildTileTable();
   for (uint8_t& b : table) b ^= kTileTableXor;
   out.insert(out.end(), table.begin(), table.end());

@@ -1,13 +1,13 @@
-// Records the bytes a client of the local server reads from its socket, exactly as they arrive
-// (frame headers and all), as the seeds of the fuzz_frames target: the server's own code on the
-// demo data set in a temporary folder, unscrambled (seed 0), and a scripted player who logs in,
-// creates a character, enters the world, walks among the creatures, chats and asks for names while
-// a second player talks to it. Virtual time and a fixed script make every run write the same bytes.
+// morvane-record-frame-seeds: records the bytes a client of the local server reads from its
+// socket, exactly as they arrive (frame headers and all), as the seeds of the fuzz_frames target.
+// The server's own code runs on the demo data set in a temporary folder, unscrambled (seed 0); a
+// scripted player logs in, creates a character, enters the world, walks among the creatures,
+// chats and asks for names while a second player talks to it. Virtual time and a fixed script
+// make every run write the same bytes.
 //
-// Disabled in the normal run; after a change of the server's messages, write the seeds again with
-//   ./build/tests/test_server --gtest_also_run_disabled_tests --gtest_filter='*RecordFrameSeeds'
+// After a change of the server's messages, write the seeds again with scripts/record-frame-seeds
+// (or: morvane-record-frame-seeds <seed folder>).
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,12 +15,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "datagen/data_set.h"
 #include "net/commands.h"
 #include "net/wire_constants.h"
 #include "server/game_server.h"
+#include "server/log.h"
 #include "server/world.h"
 #include "server_harness.h"
 #include "support/temp_game_folder.h"
@@ -107,21 +111,31 @@ private:
   size_t sectionStart_ = 0;
 };
 
-class FrameSeedRecorder : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(datagen::WriteDataSet(folder_.Path(), datagen::kDefaultServerName));
-    ASSERT_EQ(data_.Load(folder_.Path() + "/Data/" + datagen::kDefaultServerName), "");
-    ASSERT_EQ(db_.Open(folder_.Path() + "/server.db"), "");
+// The session: the server between the tapped players, stepped on virtual time. Each step that
+// must hold (a login answered, a world entered) is checked; the first that fails ends the run.
+class Recorder {
+public:
+  explicit Recorder(std::filesystem::path folder) : seeds_(std::move(folder)) {}
+
+  bool Start() {
+    if (!datagen::WriteDataSet(folder_.Path(), datagen::kDefaultServerName)) return Fail("the data set");
+    if (!data_.Load(folder_.Path() + "/Data/" + datagen::kDefaultServerName).empty()) return Fail("loading it");
+    if (!db_.Open(folder_.Path() + "/server.db").empty()) return Fail("the database");
     server::SetLogLevel(server::LogLevel::kError);
     options_.port = 0;
     options_.serverName = datagen::kDefaultServerName;
     options_.seedZero = true;
     server_ = std::make_unique<server::GameServer>(options_, db_, data_);
-    ASSERT_EQ(server_->Listen(), "");
+    if (!server_->Listen().empty()) return Fail("listening");
+    return true;
   }
-  void TearDown() override { server_.reset(); }
+  bool Record();
 
+private:
+  bool Fail(const char* what) {
+    std::fprintf(stderr, "morvane-record-frame-seeds: %s failed\n", what);
+    return false;
+  }
   // Server passes over the given virtual time, one tick each, every player pumped in between.
   void Advance(int ticks) {
     for (int tick = 0; tick < ticks; ++tick) {
@@ -140,23 +154,23 @@ protected:
     player.Client().SendFrame();
     Pass();
   }
-  void Join(TappedPlayer& player) { players_.push_back(&player); }
   // Logs in with the ticket and creates the character; the part before creation is kept as the
   // login seed when asked.
-  void Enter(TappedPlayer& player, const char* ticket, const char* name, const char* loginSeed) {
-    ASSERT_TRUE(player.Connected());
+  bool Enter(TappedPlayer& player, const char* ticket, const char* name, const char* loginSeed) {
+    if (!player.Connected()) return Fail("connecting");
     // The handshake is left for the login to read.
     Pass();
     player.Relay();
-    ASSERT_TRUE(player.Client().Login(ticket, "0011223344550000", 0));
-    Join(player);
+    if (!player.Client().Login(ticket, "0011223344550000", 0)) return Fail("the login");
+    players_.push_back(&player);
     Pass();
-    ASSERT_NE(player.Last(kMsgCharacterList), nullptr);
-    if (loginSeed != nullptr) Keep(loginSeed, player.TakeSection());
+    if (player.Last(kMsgCharacterList) == nullptr) return Fail("the character list");
+    if (loginSeed != nullptr && !Keep(loginSeed, player.TakeSection())) return false;
     WriteCreateCharacter(player.Link(), 0, name, 0, 0, 10, 5, 5, 5);
     Send(player);
     Advance(2);
-    ASSERT_NE(player.Last(kMsgWorldEntry), nullptr);
+    if (player.Last(kMsgWorldEntry) == nullptr) return Fail("the world entry");
+    return true;
   }
   // Asks for the name of every mobile the player has seen.
   void AskNames(TappedPlayer& player) {
@@ -166,31 +180,34 @@ protected:
     for (uint32_t id : seen) WriteNameRequest(player.Link(), id);
     Send(player);
   }
-  void Keep(const std::string& name, const std::vector<uint8_t>& bytes) {
-    EXPECT_FALSE(bytes.empty()) << name;
-    EXPECT_LT(bytes.size(), kMaxSeedBytes) << name;
-    const std::filesystem::path path = std::filesystem::path(MORVANE_FRAME_SEED_DIR) / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bool Keep(const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() >= kMaxSeedBytes) {
+      std::fprintf(stderr, "morvane-record-frame-seeds: seed %s has %zu bytes\n", name.c_str(), bytes.size());
+      return false;
+    }
+    const std::filesystem::path path = seeds_ / name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return Fail(path.c_str());
     std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());
+    return true;
   }
 
-  std::unique_ptr<server::GameServer> server_;
-
-private:
+  std::filesystem::path seeds_;
   TempGameFolder folder_;
   server::WorldData data_;
   server::Database db_;
   server::Options options_;
+  std::unique_ptr<server::GameServer> server_;
   std::vector<TappedPlayer*> players_;
   double now_ = 0;
 };
 
-TEST_F(FrameSeedRecorder, DISABLED_RecordFrameSeeds) {
+bool Recorder::Record() {
   TappedPlayer ann(server_->Port()), bob(server_->Port());
-  ASSERT_NO_FATAL_FAILURE(Enter(ann, "seed-ann", "Ann", "login_character_list"));
+  if (!Enter(ann, "seed-ann", "Ann", "login_character_list")) return false;
   AskNames(ann);
-  Keep("world_entry_first_view", ann.TakeSection());
+  if (!Keep("world_entry_first_view", ann.TakeSection())) return false;
 
   // Around the start and back, among the villagers; the blocked steps are answered too.
   static constexpr uint8_t kWalk[] = {5, 5, 5, 4, 3, 3, 3, 2, 1, 1, 1, 1, 8, 7, 7, 7, 6, 5, 5, 5,
@@ -201,11 +218,11 @@ TEST_F(FrameSeedRecorder, DISABLED_RecordFrameSeeds) {
     Advance(2);
   }
   AskNames(ann);
-  Keep("walk_creatures_moving", ann.TakeSection());
+  if (!Keep("walk_creatures_moving", ann.TakeSection())) return false;
 
   // A second player arrives and talks on each channel; Ann's own commands bring the system
   // lines, a question (answered), a notice and a reveal row.
-  ASSERT_NO_FATAL_FAILURE(Enter(bob, "seed-bob", "Bob", nullptr));
+  if (!Enter(bob, "seed-bob", "Bob", nullptr)) return false;
   for (uint8_t direction : {1, 1, 1, 1, 1, 1, 7, 7, 7}) {
     WriteMove(bob.Link(), direction);
     Send(bob);
@@ -224,11 +241,23 @@ TEST_F(FrameSeedRecorder, DISABLED_RecordFrameSeeds) {
   WriteChatSay(ann.Link(), 1, "/reveal");
   Send(ann);
   Advance(3);
-  Keep("chat_names_questions", ann.TakeSection());
-
-  ASSERT_LT(ann.received.size(), kMaxSeedBytes);
-  Keep("whole_session", ann.received);
+  if (!Keep("chat_names_questions", ann.TakeSection())) return false;
+  return Keep("whole_session", ann.received);
 }
 
 }  // namespace
 }  // namespace server_test
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: morvane-record-frame-seeds <seed folder>\n");
+    return 2;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(argv[1], error)) {
+    std::fprintf(stderr, "morvane-record-frame-seeds: %s is not a folder\n", argv[1]);
+    return 2;
+  }
+  server_test::Recorder recorder(argv[1]);
+  return recorder.Start() && recorder.Record() ? 0 : 1;
+}

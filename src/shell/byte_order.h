@@ -1,7 +1,8 @@
 #pragma once
 // The little-endian fields of the data files (record containers, keyed records, shape frames,
-// bitmap headers), read and written byte by byte so that no field needs to be aligned. One set of
-// helpers serves the client's loaders and every writer of those files.
+// bitmap headers, chunk records), of the link's frames and of the digests, read and written byte
+// by byte so that no field needs to be aligned. One set of helpers serves the client's loaders,
+// the link, and every writer of those files; it lives in the shell so every layer above reaches it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,10 @@ inline int ReadLittleShort(const uint8_t* p) {
 inline void WriteLittleInt(uint8_t* p, int32_t value) {
   const auto v = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+inline void WriteLittleWord(uint8_t* p, uint32_t value) {
+  WriteLittleInt(p, static_cast<int32_t>(value));
 }
 
 inline void WriteLittleShort(uint8_t* p, int value) {
