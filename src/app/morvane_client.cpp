@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/app_gui_host.h"
+#include "app/app_music_control.h"
 #include "app/client_hooks.h"
 #include "app/components.h"
 #include "audio/components.h"
@@ -137,6 +138,7 @@ public:
   bool RightButtonHeld() override { return gApp != nullptr && gApp->rightHeld != 0; }
 };
 AppGameInput gAppGameInput;
+AppMusicControl gAppMusicControl;
 
 // What the screens and the login messages reach of the application object.
 class AppApplicationLink : public ApplicationLink {
@@ -338,6 +340,7 @@ bool CMorvaneClient::Init() {
   if (gClientHooks == nullptr) gClientHooks = &gAppClientHooks;
   if (gApplicationLink == nullptr) gApplicationLink = &gAppApplicationLink;
   if (gGameInput == nullptr) gGameInput = &gAppGameInput;
+  if (gMusicControl == nullptr) gMusicControl = &gAppMusicControl;
 
   InstallClientComponents();
   if (gMusicManager != nullptr) {

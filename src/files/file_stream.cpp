@@ -114,3 +114,9 @@ int32_t FileStream::WriteScrambled(const void* buffer, int32_t count, uint32_t s
   }
   return total;
 }
+
+void ScrambleStreamBytes(uint8_t* bytes, size_t size, uint32_t seed) {
+  for (size_t done = 0; done < size; done += static_cast<size_t>(FileStream::kScrambleChunk)) {
+    ScrambleBuffer(bytes + done, std::min(size - done, static_cast<size_t>(FileStream::kScrambleChunk)), seed);
+  }
+}

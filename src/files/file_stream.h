@@ -1,6 +1,7 @@
 #pragma once
 // A light handle on one file manager slot, adding positioned and scrambled transfers. Every
 // operation goes through gFileManager; with no file manager installed every operation fails.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,3 +45,7 @@ private:
   int errorCode_ = 0;
   std::string path_;
 };
+
+// What WriteScrambled does to the bytes it writes in one call (and ReadScrambled undoes): the
+// keystream restarts from the seed every kScrambleChunk bytes. For a file built in memory first.
+void ScrambleStreamBytes(uint8_t* bytes, size_t size, uint32_t seed);

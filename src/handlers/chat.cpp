@@ -165,7 +165,10 @@ DispatchStep GuildInvitation(PacketStream& link) {
   const uint8_t invitation = link.ReadByte();
   if (Lost(link)) return DispatchStep::kEnd;
   if (invitation != kInvitationAsked) return DispatchStep::kContinue;
-  auto* box = new MessageBoxGump("You have Been asked to join a GUILD. Do you Accept?", MessageBoxGump::kModeYesNo, 0);
+  // The answer goes back with the message-box answer: without it the invitation could never be
+  // accepted.
+  auto* box = new MessageBoxGump("You have Been asked to join a GUILD. Do you Accept?", MessageBoxGump::kModeYesNo, 1,
+                                 &gServerAnswer);
   if (gGuiEventDispatcher != nullptr) gGuiEventDispatcher->RunModal(box);
   return DispatchStep::kContinue;
 }

@@ -261,6 +261,12 @@ bool PacketStream::HasData(int count) {
   return false;
 }
 
+int32_t PacketStream::HeadFrameBytesLeft() const {
+  if (backlog_.empty()) return 0;
+  const ReceivedPacket& head = backlog_.front();
+  return head.readPosition < head.length ? head.length - head.readPosition : 0;
+}
+
 uint8_t PacketStream::ReadByte() {
   if (!HasData(1)) {
     Trace("ReadByte - underflow");

@@ -78,6 +78,9 @@ public:
 
   // ---- reads from the head frame; a read never continues into the next frame
   bool HasData(int count);
+  // The unread bytes of the head frame, without moving on to the next frame (0 when none): the
+  // bound for a count a message announces.
+  int32_t HeadFrameBytesLeft() const;
   uint8_t ReadByte();
   uint8_t ReadType();
   uint16_t ReadShort();

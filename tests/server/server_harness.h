@@ -12,19 +12,12 @@
 #include "server/game_server.h"
 #include "server/world_data.h"
 #include "support/scripted_peer.h"
+#include "support/server_messages.h"
 
 namespace server_test {
 
-// A server message as the client reads it: numbers (bytes, shorts signed, ints, ids) and texts
-// in order.
-struct ServerMessage {
-  uint8_t type = 0;
-  std::vector<int64_t> values;
-  std::vector<std::string> texts;
-};
-
-// Reads every message of the head frame by the layouts of the messages this server sends; an
-// unknown type ends the frame with a message of that type and no fields.
+// The server's messages of the head frame, read with what the test world's types are (which
+// stack, which family).
 std::vector<ServerMessage> ReadServerMessages(PacketStream& link);
 
 // Where things stand in the test world (map 0, every tile walkable unless said here).

@@ -255,8 +255,10 @@ TEST(FollowersSchema, ADatabaseOfThePreviousVersionOpensWithItsCharactersAndGain
   const std::string folder = mkdtemp(pattern);
   const std::string path = folder + "/server.db";
   {
+    // As the server before the followers left it.
     server::Database db;
-    ASSERT_EQ(db.Open(path), "");
+    ASSERT_EQ(db.Open(path, server::Database::VersionBefore("followers")), "");
+    ASSERT_LT(db.SchemaVersion(), server::Database::kSchemaVersion);
     server::Statement account = db.Prepare("INSERT INTO accounts (name, closed, secret) VALUES ('~old', 0, '')");
     ASSERT_TRUE(account.Run());
     server::CharacterRecord c;
@@ -266,12 +268,8 @@ TEST(FollowersSchema, ADatabaseOfThePreviousVersionOpensWithItsCharactersAndGain
     c.x = c.y = 100;
     server::CharacterStore characters(db);
     ASSERT_EQ(characters.Create(c), server::CreateVerdict::kCreated);
-    // As the previous server left it: no followers, one version back.
-    const std::string previous = "PRAGMA user_version = " + std::to_string(server::Database::kSchemaVersion - 1);
-    for (const std::string& sql : {std::string("DROP TABLE followers"), previous}) {
-      server::Statement step = db.Prepare(sql);
-      ASSERT_TRUE(step.Run()) << sql;
-    }
+    server::Statement none = db.Prepare("SELECT name FROM sqlite_master WHERE name = 'followers'");
+    EXPECT_FALSE(none.Step());
   }
   server::Database db;
   ASSERT_EQ(db.Open(path), "");
