@@ -71,7 +71,7 @@ TEST_F(PetControlTest, ItsKeyOpensTheWindowAsksTheServerAndClosesItAgain) {
 TEST_F(PetControlTest, TheModeLinksStandInOrderInsideTheWindowMovedOnlyAsFarAsTheFontNeeds) {
   PressPetKey();
   ControlBoxGump* window = ControlBoxGump::Current();
-  // This font's links need 288 pixels from the spec'd left of 20; the window has 287 inside its
+  // This font's links need 288 pixels from their usual left of 20; the window has 287 inside its
   // margin, so the first link moves one pixel left and the gaps stay.
   const int32_t expected[] = {19, 59, 117, 175, 245};
   int32_t previousRight = 0;
