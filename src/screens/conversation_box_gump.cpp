@@ -202,6 +202,11 @@ void ConversationBoxGump::OnCommand(const GuiEvent& event) {
   continueFlag = 0;
 }
 
+// Without this a conversation whose answers have not come yet could not be left.
+void ConversationBoxGump::OnRightButton(const GuiEvent&) {
+  CloseGump();
+}
+
 void ConversationBoxGump::OnClose() {
   if (gGuiHost != nullptr) gGuiHost->SetGameKeys(true);
   if (current == this) current = nullptr;

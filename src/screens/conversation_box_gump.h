@@ -30,6 +30,8 @@ public:
   explicit ConversationBoxGump(std::string_view speaker);
 
   void OnCommand(const GuiEvent& event) override;
+  // The player walks away, as with a right click on an answer: the server is not told.
+  void OnRightButton(const GuiEvent& event) override;
   void OnClose() override;
   void Draw(int32_t x, int32_t y) override;
 

@@ -225,6 +225,13 @@ TEST_F(ConversationTest, ARightClickOnAnAnswerClosesTheWindowAndSendsNothing) {
   EXPECT_TRUE(host.gameKeys);
   EXPECT_FALSE(host.dialogOpen);
   EXPECT_TRUE(Sent().empty());
+  // While no answer stands, a right click on the text leaves the same way.
+  Open();
+  box->AddNpcText("Hmm.");
+  Press(box->rect.left + 50, box->rect.top + 50, true);
+  Pass();
+  EXPECT_EQ(ConversationBoxGump::Current(), nullptr);
+  EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(ConversationTest, AWordWiderThanTheLineBreaksWhereTheLineIsFullAndTheTextGoesOn) {
