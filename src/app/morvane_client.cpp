@@ -165,14 +165,18 @@ public:
 AppApplicationLink gAppApplicationLink;
 
 // Copies the next space-separated value of text from position into field (cut to fit).
-void NextValue(std::string_view text, size_t& position, char* field, size_t fieldSize) {
+// Copies the next value (cut to the field) and returns its whole length.
+size_t NextValue(std::string_view text, size_t& position, char* field, size_t fieldSize) {
   while (position < text.size() && text[position] == ' ') ++position;
   size_t length = 0;
+  size_t whole = 0;
   while (position < text.size() && text[position] != ' ') {
     if (length + 1 < fieldSize) field[length++] = text[position];
     ++position;
+    ++whole;
   }
   field[length] = '\0';
+  return whole;
 }
 
 void TraceLabel(const char* label) {
@@ -252,11 +256,15 @@ void CMorvaneClient::ReadCommandLine(std::string_view commandLine) {
   loginTicket.fill('\0');
   serverHost.fill('\0');
   size_t position = 0;
-  NextValue(commandLine, position, loginTicket.data(), loginTicket.size());
+  loginTicketWhole = NextValue(commandLine, position, loginTicket.data(), loginTicket.size()) < loginTicket.size();
   NextValue(commandLine, position, serverHost.data(), serverHost.size());
   std::array<char, kCommandLineFieldSize> port{};
   NextValue(commandLine, position, port.data(), port.size());
   serverPort = DecimalValue(port.data());
+}
+
+bool CMorvaneClient::LoginTicketIsSendable() const {
+  return loginTicketWhole && IsWireText(LoginTicket());
 }
 
 void CMorvaneClient::ReadMachineIdentifier() {

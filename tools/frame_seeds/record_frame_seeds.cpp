@@ -206,7 +206,7 @@ private:
 };
 
 bool Recorder::Record() {
-  TappedPlayer ann(server_->Port()), bob(server_->Port());
+  TappedPlayer ann(server_->Port());
   if (!Enter(ann, "seed-ann", "Ann", "login_character_list")) return false;
   AskNames(ann);
   if (!Keep("world_entry_first_view", ann.TakeSection())) return false;
@@ -224,6 +224,8 @@ bool Recorder::Record() {
 
   // A second player arrives and talks on each channel; Ann's own commands bring the system
   // lines, a question (answered), a notice and a reveal row.
+  // Bob connects only now: a connection that stays silent before its login is closed.
+  TappedPlayer bob(server_->Port());
   if (!Enter(bob, "seed-bob", "Bob", nullptr)) return false;
   for (uint8_t direction : {1, 1, 1, 1, 1, 1, 7, 7, 7}) {
     WriteMove(bob.Link(), direction);
