@@ -832,7 +832,20 @@ void GameGUI::ShowWorld() {
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
+// The container windows step aside while the world is hidden or the options window is open over
+// the world.
+// The side windows (containers, the paperdoll and what goes with it) make way for a window that
+// takes the right side, and go with the world when it is hidden.
+void GameGUI::LayOutContainerWindows() {
+  const int32_t aside = worldHidden || OptionsBoxGump::Current() != nullptr ? 1 : 0;
+  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (child->id == ContainerGUI::kId || child->id == PlayerStats::kId || child->id == SkillBoxGump::kId)
+      child->hidden = aside;
+  }
+}
+
 void GameGUI::Draw(int32_t x, int32_t y) {
+  LayOutContainerWindows();
   if (!worldHidden && gCamera != nullptr) gCamera->DrawWorldView(x + kViewLeft, y + kViewTop);
   if (gProjectileManager != nullptr && gCamera != nullptr) {
     const float delta = gSystemTimer != nullptr ? gSystemTimer->delta : 0.0f;

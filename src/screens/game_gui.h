@@ -152,6 +152,7 @@ private:
   // True when the pointer is over the paperdoll, which then took or refused the drop.
   bool DropOnPaperdoll(const GuiEvent& event);
   void DropOnContainer(const GuiEvent& event, const class ContainerGUI& window);
+  void LayOutContainerWindows();
   // The open container window that lists the object, or null.
   class ContainerGUI* WindowHolding(int32_t id) const;
   void StopDragging(bool placeBack);

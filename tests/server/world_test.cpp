@@ -83,6 +83,29 @@ TEST_F(WorldTest, PlayersAreToldOfEachOtherEnteringMovingAndLeaving) {
   EXPECT_EQ(sink.Take(), (std::vector<Event>{{'L', kA, kB, 0}}));
 }
 
+// A loose item is told at once to the players who see its tile, to others when they come near,
+// and its taking to everyone who was told of it.
+TEST_F(WorldTest, LooseItemsAreToldAtOnceToThoseWhoSeeThem) {
+  constexpr uint32_t kItem = 0x200005;
+  world.AddPlayer(kA, "Ann", 1024, 0, kStartX, kStartY);
+  world.AddPlayer(kB, "Bob", 1025, 0, kStartX + 13, kStartY);
+  world.UpdateViews();
+  sink.Take();
+  world.PutLooseItem(kItem, 120, 0, kStartX + 1, kStartY);
+  EXPECT_EQ(sink.Take(), (std::vector<Event>{{'I', kA, kItem, kCentre + 1}}));
+  ASSERT_TRUE(world.MovePlayer(kB, 7));  // west: the item's tile comes into Bob's view
+  ASSERT_TRUE(world.MovePlayer(kB, 7));
+  world.UpdateViews();
+  std::vector<Event> events = sink.Take();
+  EXPECT_NE(std::find(events.begin(), events.end(), Event{'I', kB, kItem, kCentre - 10}), events.end());
+  world.TakeLooseItem(kItem);
+  events = sink.Take();
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.viewer < b.viewer; });
+  EXPECT_EQ(events, (std::vector<Event>{{'L', kA, kItem, 0}, {'L', kB, kItem, 0}}));
+  world.TakeLooseItem(kItem);  // gone already: nobody is told again
+  EXPECT_TRUE(sink.Take().empty());
+}
+
 TEST_F(WorldTest, StepsOntoBlockedOrOffMapTilesAreRefused) {
   world.AddPlayer(kA, "Ann", 1024, 0, kStartX, kStartY);
   sink.Take();

@@ -202,6 +202,10 @@ private:
       }
     }
     map_.AddObject(kCentre + 3, kCentre + 6, types::kWell);
+    // A traveller's chest on the square, a step from where new characters arrive.
+    const int chest = map_.AddContainer(kCentre - 1, kCentre + 5, types::kChest);
+    map_.AddContent(chest, types::kScroll, 2);
+    map_.AddContent(chest, types::kApple, 3);
     map_.AddObject(kCentre - 2, kTownTop + 3, types::kSignpost);
   }
 
