@@ -108,6 +108,7 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  if (HandleTownsfolkCommand(session, fields)) return;
   if (CharacterSheet::Handles(fields.type)) {
     if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
@@ -368,6 +369,7 @@ void GameServer::EnterWorld(Session& session) {
   WriteWorldEntry(link, session.characterId, session.bodyId, chosen.alignmentLock, c.map, c.x, c.y);
   SendMarker(link, chosen);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
+  followers_.Arrive(session.bodyId, c.id);
   SendEntryState(session);
   items_.Enter(session);
   guilds_.EnterWorld(session);
@@ -403,6 +405,7 @@ void GameServer::LeaveWorld(Session& session) {
       Log(LogLevel::kError, "session %d: the save of %s on leaving FAILED; its last walk is lost", session.number,
           session.character->name.c_str());
   }
+  LeaveTownsfolk(session);
   items_.Leave(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);

@@ -424,6 +424,10 @@ double GameServer::Tick(double now) {
   playing.reserve(bodies_.size());
   for (const auto& [body, session] : bodies_) playing.push_back(session);
   sheet_.Tick(now, playing);
+  followers_.Step(tickCount_, [this](uint32_t owner) {
+    Session* session = SessionOfBody(owner);
+    return session != nullptr ? session->link.get() : nullptr;
+  });
   world_.UpdateViews();
   Housekeeping(now);
   for (const auto& session : sessions_) CheckIdle(*session, now);

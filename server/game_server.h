@@ -10,9 +10,12 @@
 
 #include "net/wire_layout.h"
 #include "server/account_store.h"
+#include "server/books.h"
 #include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/dialogue.h"
+#include "server/followers.h"
 #include "server/guilds.h"
 #include "server/item_rules.h"
 #include "server/login_verifier.h"
@@ -116,6 +119,16 @@ private:
   void SendEntryState(Session& session);
   void LeaveWorld(Session& session);
   std::string NameOf(uint32_t id) const;
+  // ---- townsfolk, books and pets (townsfolk.cpp)
+  // The conversation, book and pet commands, and the use of a townsperson or a book; false for
+  // any other command (a use of anything else is for the items).
+  bool HandleTownsfolkCommand(Session& session, const wire::Fields& fields);
+  bool UseTownsfolkOrBook(Session& session, uint32_t id);
+  void OnConversationAnswer(Session& session, const wire::Fields& fields);
+  void OnBookClosed(Session& session, const wire::Fields& fields);
+  void OnPetControlRequest(Session& session, const wire::Fields& fields);
+  void OnPetCommand(Session& session, const wire::Fields& fields);
+  void LeaveTownsfolk(Session& session);
 
   // ---- world ticks and housekeeping
   // One world tick; returns the seconds it took.
@@ -173,6 +186,9 @@ private:
   TickStatistics tickCpu_;
   StoreItemGrants storeGrants_;
   StoreModule store_;
+  Dialogue dialogue_;
+  Library library_{data_};
+  Followers followers_{db_, world_, data_};
 };
 
 }  // namespace server

@@ -153,6 +153,30 @@ void World::RemovePlayer(uint32_t body) {
   players_.pop_back();
 }
 
+const Mobile& World::AddCompanion(uint32_t id, const std::string& name, int type, int map, int x, int y) {
+  Mobile& companion = companions_[id];
+  companion.id = id;
+  companion.index = id;
+  companion.name = name;
+  companion.type = type;
+  Place(companion, map, x, y);
+  return companion;
+}
+
+void World::PlaceCompanion(uint32_t id, int map, int x, int y) {
+  auto found = companions_.find(id);
+  if (found != companions_.end() && WorldData::OnMap(map, x, y)) Place(found->second, map, x, y);
+}
+
+void World::RemoveCompanion(uint32_t id) {
+  auto found = companions_.find(id);
+  if (found == companions_.end()) return;
+  const Mobile& leaving = found->second;
+  Unindex(companionCells_, leaving);
+  if (leaving.shownMap >= 0) gone_.push_back({id, leaving.shownMap, leaving.shownX, leaving.shownY});
+  companions_.erase(found);
+}
+
 bool World::MovePlayer(uint32_t body, int direction) {
   Player* found = FindPlayer(body);
   int dx = 0, dy = 0;
@@ -298,6 +322,8 @@ void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
       for (uint32_t index : cell->second) enter(creatures_[index]);
     if (auto cell = viewerCells_.find(key); cell != viewerCells_.end())
       for (uint32_t slot : cell->second) enter(players_[slot].body);
+    if (auto cell = companionCells_.find(key); cell != companionCells_.end())
+      for (uint32_t id : cell->second) enter(companions_.at(id));
   });
 }
 
@@ -398,6 +424,10 @@ void World::RenamePlayer(uint32_t body, const std::string& name) {
 }
 
 Mobile* World::FindMutable(uint32_t id) {
+  if (id >= kFirstCompanionId) {
+    auto found = companions_.find(id);
+    return found != companions_.end() ? &found->second : nullptr;
+  }
   if (id >= kFirstCreatureId) {
     size_t index = id - kFirstCreatureId;
     return index < creatures_.size() ? &creatures_[index] : nullptr;

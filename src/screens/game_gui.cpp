@@ -22,6 +22,7 @@
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/container_gui.h"
+#include "screens/control_box_gump.h"
 #include "screens/game_input.h"
 #include "screens/guild_gui.h"
 #include "screens/help_screen.h"
@@ -296,7 +297,7 @@ void GameGUI::RunActionCommand(int32_t code) {
       }
       return;
     case kKeyCommandPets:
-      if (link != nullptr) WritePetControlRequest(*link);
+      TogglePetWindow();
       return;
     case kKeyCommandStore:
       if (PurchaseItemGump* store = PurchaseItemGump::Current()) {
@@ -327,6 +328,16 @@ void GameGUI::RunActionCommand(int32_t code) {
       // The L and Z keys do nothing.
       return;
   }
+}
+
+// The pet window opens empty and the server fills its rows; its key closes it again.
+void GameGUI::TogglePetWindow() {
+  if (ControlBoxGump* open = ControlBoxGump::Current()) {
+    open->CloseGump();
+    return;
+  }
+  new ControlBoxGump(this);
+  if (PacketStream* link = Link()) WritePetControlRequest(*link);
 }
 
 int32_t GameGUI::OtherObjectOnPlayerTile() const {

@@ -104,6 +104,12 @@ ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder) : 
   Restart();
 }
 
+ServerHarness::ServerHarness(const std::function<void(server::WorldData&)>& addToWorld) : ServerHarness() {
+  server_.reset();
+  addToWorld(data_);
+  Restart();
+}
+
 ServerHarness::~ServerHarness() {
   server_.reset();
   if (ownFolder_) std::filesystem::remove_all(folder_);

@@ -3,6 +3,7 @@
 // scripted players that talk to it over loopback and read its messages back.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ private:
 class ServerHarness {
 public:
   explicit ServerHarness(bool openAccounts = true, std::filesystem::path folder = {});
+  // The test world with more in it (townsfolk, books) before the server starts.
+  explicit ServerHarness(const std::function<void(server::WorldData&)>& addToWorld);
   ~ServerHarness();
 
   // One server pass at the current virtual time, waiting briefly for bytes in flight.
