@@ -10,7 +10,7 @@
 #include "server/options.h"
 #include "server/server_clock.h"
 #include "server/store_ledger.h"
-#include "server/townsfolk.h"
+#include "server/townsfolk_players.h"
 #include "server/world_data.h"
 
 namespace {
@@ -44,8 +44,8 @@ int RunAccountCommand(const server::Options& options, server::Database& db) {
   switch (options.command) {
     case server::Command::kAccountAdd: {
       // The townsfolk's accounts are made afresh at each start, so a person's would be lost.
-      if (options.accountName.starts_with(server::Townsfolk::kAccountPrefix))
-        return Fail("names beginning with " + std::string(server::Townsfolk::kAccountPrefix) +
+      if (options.accountName.starts_with(server::TownsfolkPlayers::kAccountPrefix))
+        return Fail("names beginning with " + std::string(server::TownsfolkPlayers::kAccountPrefix) +
                     " belong to the server's townsfolk");
       std::optional<std::string> ticket = accounts.AddClosed(options.accountName);
       if (!ticket) return Fail("cannot add the account " + options.accountName + " (plain name, not yet taken?)");
@@ -74,7 +74,7 @@ int RunServer(const server::Options& options, server::Database& db) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
-  server::Townsfolk townsfolk(game, db, data);
+  server::TownsfolkPlayers townsfolk(game, db, data);
   error = townsfolk.Start(options.townsfolk);
   if (!error.empty()) return Fail(error);
   server::ServerClock clock;

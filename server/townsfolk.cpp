@@ -1,82 +1,125 @@
-#include "server/townsfolk.h"
+// The game server's side of talking with townsfolk, reading books and keeping pets: the commands
+// of the conversation, book and pet windows, checked and handed to their modules, and the use of
+// a townsperson or a book in the world.
+#include <algorithm>
+#include <cstdlib>
 
-#include <sodium.h>
-
-#include <array>
-
-#include "server/account_store.h"
-#include "server/items.h"
+#include "net/wire_constants.h"
+#include "server/game_server.h"
 #include "server/log.h"
-#include "world/object_type.h"
+#include "server/messages.h"
 
 namespace server {
 namespace {
 
-// Each townsperson has a name of its own and the next ones to try when a player took it.
-constexpr std::array<const char*, 10> kNames = {"Marta",  "Orrin",  "Tilda", "Bram",   "Wenna",
-                                                "Hollis", "Maudie", "Cobb",  "Elsbet", "Fenwick"};
+// Townsfolk are talked to from a few tiles away (as far as the client offers the use), books
+// read within reach; a conversation ends when the player walks off.
+constexpr int kTalkReach = 3;
+constexpr int kLeaveDistance = 5;
+constexpr int kReadReach = 1;
+constexpr int kHighestAnswer = Dialogue::kAnswers - 1;
+constexpr int kHighestMode = Followers::kRelease;
+constexpr uint8_t kChannelSystem = 0;
+// What the farmer hands over.
+constexpr char kPupType[] = "dog";
 
-constexpr double kReturnSeconds = 30;
-
-std::string AccountName(int index) {
-  return std::string(Townsfolk::kAccountPrefix) + std::to_string(index + 1);
+int Distance(const Mobile& a, int map, int x, int y) {
+  if (a.map != map) return kLeaveDistance + 1;
+  return std::max(std::abs(a.x - x), std::abs(a.y - y));
 }
 
 }  // namespace
 
-Townsfolk::Townsfolk(GameServer& game, Database& db, const WorldData& data) : game_(game), db_(db), data_(data) {}
-
-std::string Townsfolk::Start(int count) {
-  if (sodium_init() < 0) return "the random generator cannot start";
-  AccountStore accounts(db_);
-  for (int i = 0; i < count; ++i) {
-    const std::string account = AccountName(i);
-    // The last run's account (and its character and items) goes: the stall opens anew.
-    accounts.Remove(account);
-    std::optional<std::string> ticket = accounts.AddClosed(account);
-    if (!ticket) return "cannot make the account " + account;
-    std::vector<std::string> names;
-    for (size_t n = 0; n < kNames.size(); ++n) names.emplace_back(kNames[(static_cast<size_t>(i) + n) % kNames.size()]);
-    players_.push_back(std::make_unique<TownsfolkPlayer>(data_, *ticket, std::move(names), randombytes_random()));
-  }
-  returnAt_.assign(players_.size(), -1);
-  if (count > 0) Log(LogLevel::kInfo, "townsfolk: %d scripted players are coming into town", count);
-  return {};
-}
-
-void Townsfolk::Step(double now) {
-  // The next one sets out once the one before is in town (or has given up).
-  if (started_ < players_.size() &&
-      (started_ == 0 || players_[started_ - 1]->InWorld() || players_[started_ - 1]->Gone()))
-    players_[started_++]->Connect(game_.Port());
-  for (size_t i = 0; i < started_; ++i) {
-    TownsfolkPlayer& player = *players_[i];
-    player.Step(now);
-    if (player.TakeEntered() && !game_.Restock(player.Name(), "apple", kAppleStock))
-      Log(LogLevel::kWarning, "townsfolk %s: no apples to sell", player.Name().c_str());
-    if (!player.Gone()) continue;
-    if (returnAt_[i] < 0) returnAt_[i] = now + kReturnSeconds;
-    if (now < returnAt_[i]) continue;
-    returnAt_[i] = -1;
-    player.Connect(game_.Port());
+bool GameServer::HandleTownsfolkCommand(Session& session, const wire::Fields& fields) {
+  switch (fields.type) {
+    case kCmdUseObject: {
+      const auto id = static_cast<uint32_t>(fields.Number("object"));
+      Log(LogLevel::kDebug, "session %d: uses object %06x", session.number, id);
+      return UseTownsfolkOrBook(session, id);
+    }
+    case kCmdConversationAnswer:
+      OnConversationAnswer(session, fields);
+      return true;
+    case kCmdBookClosed:
+      OnBookClosed(session, fields);
+      return true;
+    case kCmdPetControlRequest:
+      OnPetControlRequest(session, fields);
+      return true;
+    case kCmdPetCommand:
+      OnPetCommand(session, fields);
+      return true;
+    default:
+      return false;
   }
 }
 
-// ---- the game server's side: a townsperson's stock
-
-bool GameServer::Restock(const std::string& character, std::string_view typeName, int32_t amount) {
-  const int type = data_.TypeNamed(typeName);
-  Session* session = SessionOfBody(world_.PlayerNamed(character));
-  if (type < 0 || session == nullptr || !session->character) return false;
-  ItemStore& store = items_.Store();
-  const int64_t row = session->character->id;
-  const int64_t have = store.CountOf(ItemPlace::Backpack(row), type);
-  if (have >= amount) return true;
-  ItemBatch batch(store);
-  const bool stackable = (data_.TypeFlags(type) & kTypeStackable) != 0;
-  if (batch.Give(row, type, static_cast<int32_t>(amount - have), stackable) == 0 || !batch.Commit()) return false;
-  items_.Announce(batch.Changes());
+// A townsperson with words is talked to from a few tiles away; a book is read within reach. True
+// when the object is one of them, whether or not it was near enough: other uses are for others.
+bool GameServer::UseTownsfolkOrBook(Session& session, uint32_t id) {
+  const Mobile* body = world_.Find(session.bodyId);
+  const Mobile* other = world_.Find(id);
+  if (body == nullptr) return false;
+  if (other != nullptr && !other->player && id < kFirstCompanionId) {
+    const std::string kind = data_.TypeName(other->type);
+    if (!Dialogue::Speaks(kind)) return false;
+    if (Distance(*body, other->map, other->x, other->y) <= kTalkReach)
+      dialogue_.Begin(*session.link, session.bodyId, id, kind);
+    return true;
+  }
+  const BookText* book = library_.BookOf(id);
+  if (book == nullptr) return false;
+  const Placement& place = data_.Objects()[book->object];
+  // One book at a time: the client shows the pages of a second in the first.
+  if (Distance(*body, place.map, place.x, place.y) <= kReadReach && library_.Reading(session.bodyId) == 0)
+    library_.Open(*session.link, session.bodyId, id);
   return true;
+}
+
+void GameServer::OnConversationAnswer(Session& session, const wire::Fields& fields) {
+  const int answer = static_cast<int>(fields.Number("answer"));
+  if (answer > kHighestAnswer) {
+    Drop(session, "conversation answer " + std::to_string(answer));
+    return;
+  }
+  const Mobile* speaker = world_.Find(dialogue_.SpeakerOf(session.bodyId));
+  const Mobile* body = world_.Find(session.bodyId);
+  if (speaker == nullptr || body == nullptr) return;
+  if (Distance(*body, speaker->map, speaker->x, speaker->y) > kLeaveDistance) {
+    dialogue_.End(session.link.get(), session.bodyId);
+    return;
+  }
+  if (dialogue_.Answer(*session.link, session.bodyId, answer) != DialogueDeed::kGivePet) return;
+  const bool adopted = followers_.Adopt(session.bodyId, kPupType);
+  WriteChatLine(
+      *session.link, kChannelSystem,
+      adopted ? "A pup now follows you. Press C to command your pets." : "You cannot look after another pet just now.");
+}
+
+void GameServer::OnBookClosed(Session& session, const wire::Fields&) {
+  library_.Close(session.bodyId);
+}
+
+void GameServer::OnPetControlRequest(Session& session, const wire::Fields&) {
+  followers_.SendList(*session.link, session.bodyId);
+}
+
+void GameServer::OnPetCommand(Session& session, const wire::Fields& fields) {
+  const int row = static_cast<int>(fields.Number("row"));
+  const int mode = static_cast<int>(fields.Number("mode"));
+  if (row >= Followers::kSlots || mode > kHighestMode) {
+    Drop(session, "pet command " + std::to_string(row) + " " + std::to_string(mode));
+    return;
+  }
+  // A row the pet has left since the window was filled is no fault of the client's.
+  if (!followers_.Command(*session.link, session.bodyId, row, mode))
+    Log(LogLevel::kDebug, "session %d: no pet in row %d", session.number, row);
+}
+
+void GameServer::LeaveTownsfolk(Session& session) {
+  dialogue_.End(nullptr, session.bodyId);
+  library_.Close(session.bodyId);
+  followers_.Leave(session.bodyId);
 }
 
 }  // namespace server

@@ -22,6 +22,7 @@
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/container_gui.h"
+#include "screens/control_box_gump.h"
 #include "screens/game_input.h"
 #include "screens/guild_gui.h"
 #include "screens/help_screen.h"
@@ -50,7 +51,6 @@ namespace {
 
 constexpr int32_t kTargetableAlignment = 13;
 constexpr int32_t kGameMasterAlignment = 14;
-constexpr int32_t kMonsterAlignment = 20000;
 constexpr int32_t kPlayerActionH = 2;
 constexpr int32_t kPlayerActionI = 4;
 constexpr int32_t kPageMessageLength = 200;
@@ -298,7 +298,7 @@ void GameGUI::RunActionCommand(int32_t code) {
       }
       return;
     case kKeyCommandPets:
-      if (link != nullptr) WritePetControlRequest(*link);
+      TogglePetWindow();
       return;
     case kKeyCommandStore:
       if (PurchaseItemGump* store = PurchaseItemGump::Current()) {
@@ -329,6 +329,16 @@ void GameGUI::RunActionCommand(int32_t code) {
       // The L and Z keys do nothing.
       return;
   }
+}
+
+// The pet window opens empty and the server fills its rows; its key closes it again.
+void GameGUI::TogglePetWindow() {
+  if (ControlBoxGump* open = ControlBoxGump::Current()) {
+    open->CloseGump();
+    return;
+  }
+  new ControlBoxGump(this);
+  if (PacketStream* link = Link()) WritePetControlRequest(*link);
 }
 
 int32_t GameGUI::OtherObjectOnPlayerTile() const {
@@ -822,13 +832,16 @@ void GameGUI::ShowWorld() {
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
-// The container windows step aside while the world is hidden or the options window or the trade
-// window is open over the world (the trade window has its own column of the backpack's items).
+// The side windows (containers, the paperdoll and what goes with it) make way for a window that
+// takes the right side (the options window, or the trade window, which has its own column of the
+// backpack's items), and go with the world when it is hidden.
 void GameGUI::LayOutContainerWindows() {
   const bool over = OptionsBoxGump::Current() != nullptr || TradeBoxGump::Current() != nullptr;
   const int32_t aside = worldHidden || over ? 1 : 0;
-  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling())
-    if (child->id == ContainerGUI::kId) child->hidden = aside;
+  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (child->id == ContainerGUI::kId || child->id == PlayerStats::kId || child->id == SkillBoxGump::kId)
+      child->hidden = aside;
+  }
 }
 
 void GameGUI::Draw(int32_t x, int32_t y) {

@@ -138,6 +138,7 @@ private:
   void ToggleTextFilter();
   void ToggleCombatText();
   void OpenChatBox();
+  void TogglePetWindow();
   void PageGameMaster();
   int32_t OtherObjectOnPlayerTile() const;
   bool MayTarget(int32_t mobile) const;

@@ -17,7 +17,7 @@ server::Options Parse(std::vector<const char*> words, std::string& error) {
 TEST(OptionsTest, GoodCommandLines) {
   std::string error;
   server::Options o = Parse({"--data", "g", "--listen", "127.0.0.1:9000", "--accounts", "closed", "--seed0",
-                             "--start-hour", "22", "--bots", "3"},
+                             "--start-hour", "22", "--max-connections", "50", "--bots", "3"},
                             error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(o.gameFolder, "g");
@@ -25,6 +25,7 @@ TEST(OptionsTest, GoodCommandLines) {
   EXPECT_FALSE(o.openAccounts);
   EXPECT_TRUE(o.seedZero);
   EXPECT_EQ(o.startHour, 22.0);
+  EXPECT_EQ(o.maxConnections, 50.0);
   EXPECT_EQ(o.townsfolk, 3);
   o = Parse({"account", "add", "alice", "--data", "g"}, error);
   EXPECT_EQ(error, "");
@@ -47,6 +48,8 @@ TEST(OptionsTest, BadCommandLinesGiveOneLine) {
       {{"stray"}, "unexpected"},
       {{"--save-interval", "0"}, "--save-interval"},
       {{"--start-hour", "24"}, "--start-hour"},
+      {{"--max-connections", "0"}, "--max-connections"},
+      {{"--max-connections", "2.5"}, "--max-connections"},
       {{"--bots", "9"}, "--bots"},
       {{"--bots", "1.5"}, "--bots"},
   };

@@ -236,6 +236,7 @@ TEST(WorldViewsTest, EveryViewerKnowsExactlyWhatStandsInItsView) {
   for (int i = 0; i < 40; ++i)
     data.MutableCreatures().push_back({{0, kStartX - 20 + (i * 7) % 40, kStartY - 20 + (i * 11) % 40, 1100}, 3, "Rat"});
   data.AddPortal({{1, 50, 49, 0}, 0, kStartX, kStartY + 2});
+  data.AddPortal({{0, kStartX + 6, kStartY - 6, 0}, 0, kStartX + 40, kStartY + 40});  // a jump on one map
   ClientModel model;
   server::World world(data, model);
   model.world = &world;

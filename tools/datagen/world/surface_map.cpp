@@ -333,6 +333,7 @@ private:
     Fill(p.x - 10, p.y + 3, p.x + 10, p.y + 12, tiles::kCrops, 2);
     for (int x = p.x - 11; x <= p.x + 11; ++x) map_.AddObject(x, p.y + 13, types::kFence);
     map_.AddCreature(p.x, p.y + 7, types::kFarmer, 8);
+    map_.AddCreature(p.x + 2, p.y + 8, types::kDog, 4);
     map_.AddObject(p.x + 12, p.y + 4, types::kBarrel);
   }
 

@@ -16,14 +16,14 @@
 
 namespace server {
 
-class Townsfolk {
+class TownsfolkPlayers {
 public:
   // Account names with this beginning are the townsfolk's: "account add" refuses them.
   static constexpr std::string_view kAccountPrefix = "townsfolk-";
   // Apples a townsperson carries when it enters the world.
   static constexpr int32_t kAppleStock = 12;
 
-  Townsfolk(GameServer& game, Database& db, const WorldData& data);
+  TownsfolkPlayers(GameServer& game, Database& db, const WorldData& data);
 
   // Makes the accounts and starts count players connecting to the game's port. The empty text
   // or why they cannot play.
