@@ -181,7 +181,8 @@ void TownsfolkPlayer::OnFields(const wire::Fields& f) {
       body_ = static_cast<uint32_t>(f.Number("body"));
       x_ = homeX_ = static_cast<int>(f.Number("x"));
       y_ = static_cast<int>(f.Number("y"));
-      homeY_ = y_ - kStallNorth;
+      map_ = static_cast<int>(f.Number("map"));
+      homeY_ = Steppable(homeX_, y_ - kStallNorth) ? y_ - kStallNorth : y_;
       state_ = State::kInWorld;
       entered_ = true;
       backpack_.clear();
@@ -275,17 +276,25 @@ void TownsfolkPlayer::Stroll(double now) {
   if (trade_.open || now < nextStroll_) return;
   random_ = random_ * 1103515245u + 12345u;
   const bool home = x_ == homeX_ && y_ == homeY_;
-  // Away from the stall it goes back at once; from the stall, one step aside (not south, onto
-  // the entry tile) after a while.
+  // Away from the stall it goes back soon; from the stall, after a while, one step aside to a
+  // tile that still touches the entry tile (east, west, south-east, south-west), so whoever
+  // stands there always has it within reach and it never stands on the tile itself.
+  static constexpr int kAside[4] = {3, 7, 4, 6};
   nextStroll_ = now + (home ? kAsideSeconds : kStrollSeconds + static_cast<double>((random_ >> 16) % kStrollSpread));
-  int direction = home ? static_cast<int>((random_ >> 20) % 8) + 1 : DirectionToward(x_, y_, homeX_, homeY_);
-  if (direction == 5 || direction == 0) return;
+  const int direction = home ? kAside[(random_ >> 20) % 4] : DirectionToward(x_, y_, homeX_, homeY_);
+  if (direction == 0) return;
   static constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
   static constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  if (!Steppable(x_ + kDx[direction - 1], y_ + kDy[direction - 1])) return;
   // Where it believes it stands; a refused step is answered with the real place.
   x_ += kDx[direction - 1];
   y_ += kDy[direction - 1];
   WriteMove(link_, static_cast<uint8_t>(direction));
+}
+
+// A tile it may stand on: open, and no portal that would carry it off to another place.
+bool TownsfolkPlayer::Steppable(int x, int y) const {
+  return data_.Walkable(map_, x, y) && data_.PortalAt(map_, x, y) == nullptr;
 }
 
 void TownsfolkPlayer::Whisper(uint32_t to, std::string_view words) {

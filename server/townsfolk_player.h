@@ -71,6 +71,7 @@ private:
   void OnTradeOffer(const wire::Fields& fields);
   void OnTradeState(const wire::Fields& fields);
   void Stroll(double now);
+  bool Steppable(int x, int y) const;
   void Whisper(uint32_t to, std::string_view words);
   void Send();
 
@@ -85,7 +86,7 @@ private:
   bool entered_ = false;
   uint32_t character_ = 0;
   uint32_t body_ = 0;
-  int x_ = 0, y_ = 0, homeX_ = 0, homeY_ = 0;
+  int map_ = 0, x_ = 0, y_ = 0, homeX_ = 0, homeY_ = 0;
   double nextStroll_ = 0;
   uint32_t random_;
   int appleType_ = -1;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/chat_channels.h"
@@ -122,6 +125,23 @@ TEST_F(TownsfolkPlayersTest, MartaSellsThreeApplesForTwentyGoldAndAnEscapedTrade
   Act(kTradeEnd);
   EXPECT_EQ(States(), (std::vector<int64_t>{server::kTradeFinished}));
   EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(kAnn), kTestApple), 3);
+}
+
+// Over two minutes of strolling she is always within reach of the entry tile and never on it.
+TEST_F(TownsfolkPlayersTest, MartaStaysWithinReachOfTheEntryTile) {
+  std::set<std::pair<int, int>> stood;
+  for (int i = 0; i < 600; ++i) {
+    harness.Advance(0.2);
+    townsfolk.Step(harness.now);
+    harness.Step(0);
+    const server::Mobile* body = harness.Server().GetWorld().Find(marta);
+    ASSERT_NE(body, nullptr);
+    EXPECT_LE(std::abs(body->x - kStartX), 1);
+    EXPECT_LE(std::abs(body->y - kStartY), 1);
+    EXPECT_FALSE(body->x == kStartX && body->y == kStartY);
+    stood.insert({body->x, body->y});
+  }
+  EXPECT_GT(stood.size(), 1u);  // she did stroll
 }
 
 TEST_F(TownsfolkPlayersTest, MartaAcceptsAnInvitationToAGuild) {
