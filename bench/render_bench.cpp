@@ -290,7 +290,8 @@ void BM_PresentExpand_Ours(benchmark::State& state) {
   SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   uint32_t lut[256];
   for (auto _ : state) {
-    // The palette can change between frames, so the table is part of each frame's work.
+    // The colours are made each frame as the platform does; the pair table is kept while they
+    // hold (BM_PresentExpand_Fade: a palette that changes every frame).
     BuildExpandTable(palette.data(), lut);
     ExpandFrame(frame.data(), kFrameWidth, kFrameWidth, kFrameHeight, lut, static_cast<uint32_t*>(screen->pixels),
                 screen->pitch / 4);
@@ -300,6 +301,25 @@ void BM_PresentExpand_Ours(benchmark::State& state) {
   SDL_FreeSurface(screen);
 }
 BENCHMARK(BM_PresentExpand_Ours);
+
+// A fade: the palette differs every frame, so no frame may use a pair table built for another.
+void BM_PresentExpand_Fade(benchmark::State& state) {
+  auto palette = BenchPalette();
+  const std::vector<uint8_t> frame = BusyFrame();
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  uint32_t lut[256];
+  uint8_t step = 0;
+  for (auto _ : state) {
+    palette[0] = static_cast<uint8_t>(++step & 63);
+    BuildExpandTable(palette.data(), lut);
+    ExpandFrame(frame.data(), kFrameWidth, kFrameWidth, kFrameHeight, lut, static_cast<uint32_t*>(screen->pixels),
+                screen->pitch / 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight);
+  SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_PresentExpand_Fade);
 
 void BM_PresentExpand_Sdl(benchmark::State& state) {
   const auto palette = BenchPalette();
