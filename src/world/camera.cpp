@@ -402,48 +402,54 @@ bool Camera::BlocksSight(int32_t cell) const {
   return !nextToCentre;
 }
 
-// The sight pass works on the view with a border of one cell all round that blocks: a step or a
-// neighbour off the view is then a blocking cell like any other and needs no range test.
+// The sight pass works on rows of bits, bit c for column c, with a row of nothing above and
+// below the view: 21 cells are tested with a few word operations.
 namespace {
 
 constexpr int32_t kPaddedSide = Camera::kViewSide + 2;
 constexpr int32_t kPaddedCells = kPaddedSide * kPaddedSide;
+constexpr uint32_t kRowBits = (1u << Camera::kViewSide) - 1;
 
 constexpr int32_t Padded(int32_t column, int32_t row) {
   return (row + 1) * kPaddedSide + column + 1;
 }
 
-using PaddedFlags = std::array<uint8_t, kPaddedCells>;
+using BitRows = std::array<uint32_t, Camera::kViewSide + 2>;
 
-// The open cells reached from the centre by steps up, down, left and right (the centre itself
-// always, whatever it holds).
-void FloodFromCentre(const PaddedFlags& blocking, PaddedFlags& seen) {
-  std::array<int16_t, kPaddedCells> queue;
-  int32_t head = 0;
-  int32_t tail = 0;
-  const int32_t centre = Padded(Camera::kCentre, Camera::kCentre);
-  queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(centre);
-  seen[static_cast<size_t>(centre)] = 1;
-  static constexpr std::array<int32_t, 4> kSteps = {-kPaddedSide, kPaddedSide, -1, 1};
-  while (head < tail) {
-    const int32_t cell = queue[static_cast<size_t>(head++)];
-    for (const int32_t step : kSteps) {
-      const auto next = static_cast<size_t>(cell + step);
-      if ((seen[next] | blocking[next]) != 0) continue;
-      seen[next] = 1;
-      queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(next);
-    }
+// The cells of open reached along the row from seed (inside open) in either direction: the
+// occluded fill by doubling steps, so a run of any length takes five steps each way.
+uint32_t SpreadAlongRow(uint32_t seed, uint32_t open) {
+  uint32_t up = seed;
+  uint32_t down = seed;
+  uint32_t upPath = open;
+  uint32_t downPath = open;
+  for (int shift = 1; shift < 32; shift *= 2) {
+    up |= upPath & (up << shift);
+    down |= downPath & (down >> shift);
+    upPath &= upPath << shift;
+    downPath &= downPath >> shift;
   }
+  return up | down;
 }
 
-// A wall is seen when a seen open cell touches it, diagonals included.
-bool TouchesSeenOpen(const PaddedFlags& seenOpen, int32_t cell) {
-  static constexpr std::array<int32_t, 8> kNear = {-kPaddedSide - 1, -kPaddedSide, -kPaddedSide + 1, -1, 1,
-                                                   kPaddedSide - 1,  kPaddedSide,  kPaddedSide + 1};
-  for (const int32_t near : kNear) {
-    if (seenOpen[static_cast<size_t>(cell + near)] != 0) return true;
+// The open cells reached from the centre by steps up, down, left and right (the centre itself is
+// always open): each row takes what the rows beside it reach and spreads along its open runs,
+// sweeping down and up until nothing grows, which is what a breadth-first walk reaches.
+BitRows FloodFromCentre(const BitRows& open) {
+  BitRows seen{};
+  seen[Camera::kCentre + 1] = 1u << Camera::kCentre;
+  auto grow = [&](int32_t r) {
+    const uint32_t reached = SpreadAlongRow((seen[r] | seen[r - 1] | seen[r + 1]) & open[r], open[r]) | seen[r];
+    const bool grew = reached != seen[r];
+    seen[r] = reached;
+    return grew;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int32_t r = 1; r <= Camera::kViewSide; ++r) grew = grow(r) || grew;
+    for (int32_t r = Camera::kViewSide; r >= 1; --r) grew = grow(r) || grew;
   }
-  return false;
+  return seen;
 }
 
 }  // namespace
@@ -453,24 +459,25 @@ void Camera::ComputeLineOfSight() {
     visibility_ = sight_;
     return;
   }
-  PaddedFlags blocking;
-  blocking.fill(1);
+  BitRows blocking{};
   for (int32_t row = 0; row < kViewSide; ++row) {
-    for (int32_t column = 0; column < kViewSide; ++column)
-      blocking[static_cast<size_t>(Padded(column, row))] = BlocksSight(Cell(column, row)) ? 1 : 0;
+    uint32_t bits = 0;
+    for (int32_t column = 0; column < kViewSide; ++column) bits |= (BlocksSight(Cell(column, row)) ? 1u : 0u) << column;
+    blocking[static_cast<size_t>(row + 1)] = bits;
   }
-  PaddedFlags seen{};
-  FloodFromCentre(blocking, seen);
-  PaddedFlags seenOpen;
-  for (size_t i = 0; i < seenOpen.size(); ++i) seenOpen[i] = seen[i] & (blocking[i] ^ 1);
+  BitRows open{};
+  for (int32_t r = 1; r <= kViewSide; ++r) open[static_cast<size_t>(r)] = ~blocking[static_cast<size_t>(r)] & kRowBits;
+  const BitRows seen = FloodFromCentre(open);
   for (int32_t row = 0; row < kViewSide; ++row) {
+    const auto r = static_cast<size_t>(row + 1);
+    // A wall is seen when a seen open cell touches it, diagonals included (seen cells are open).
+    uint32_t near = 0;
+    for (size_t n = r - 1; n <= r + 1; ++n) near |= seen[n] | seen[n] << 1 | seen[n] >> 1;
+    uint32_t visible = seen[r] | (near & blocking[r]);
+    if (std::abs(row - kCentre) <= 1) visible |= 7u << (kCentre - 1);  // the player's own 3 x 3
     for (int32_t column = 0; column < kViewSide; ++column) {
-      const int32_t padded = Padded(column, row);
-      const bool nearCentre = std::abs(column - kCentre) <= 1 && std::abs(row - kCentre) <= 1;
-      const bool visible = nearCentre || seen[static_cast<size_t>(padded)] != 0 ||
-                           (blocking[static_cast<size_t>(padded)] != 0 && TouchesSeenOpen(seenOpen, padded));
       const auto cell = static_cast<size_t>(Cell(column, row));
-      visibility_[cell] = visible ? sight_[cell] : 0;
+      visibility_[cell] = (visible >> column & 1u) != 0 ? sight_[cell] : 0;
     }
   }
 }
