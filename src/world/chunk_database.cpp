@@ -19,8 +19,6 @@ namespace {
 constexpr int kGroupWords = static_cast<int>(kChunkWordOrder.size());
 static_assert(ChunkDatabase::kCells % kGroupWords == 0, "a chunk is a whole number of word groups");
 static_assert(std::endian::native == std::endian::little, "chunk words are read as stored, little-endian");
-// Chunks decoded per read: 32 KB, so a block is decoded while it is still in the first-level cache.
-constexpr int32_t kBlockChunks = 64;
 
 // Where each cell of a group finds its word: the stored order inverted.
 constexpr std::array<uint8_t, kGroupWords> kWordOfCell = [] {
@@ -41,19 +39,16 @@ void DecodeChunk(const uint8_t* bytes, ChunkDatabase::Chunk& chunk) {
   }
 }
 
-// Reads and decodes up to kChunksPerSet chunks into first; returns how many whole ones the file held.
+// Reads up to kChunksPerSet chunks straight into the set and decodes them where they lie (each
+// group of words is taken out before it is written back); returns how many whole ones the file
+// held. The bytes of a cut record stay behind for the caller to blank.
 int32_t ReadChunks(FileStream& stream, ChunkDatabase::Chunk* first) {
-  std::array<uint8_t, static_cast<size_t>(kBlockChunks) * ChunkDatabase::kChunkBytes> block;
-  int32_t whole = 0;
-  while (whole < ChunkDatabase::kChunksPerSet) {
-    const int32_t wanted = std::min(kBlockChunks, ChunkDatabase::kChunksPerSet - whole);
-    const int32_t read = stream.Read(block.data(), wanted * ChunkDatabase::kChunkBytes);
-    const int32_t chunks = read > 0 ? read / ChunkDatabase::kChunkBytes : 0;
-    for (int32_t c = 0; c < chunks; ++c)
-      DecodeChunk(block.data() + static_cast<size_t>(c) * ChunkDatabase::kChunkBytes, first[whole + c]);
-    whole += chunks;
-    if (chunks < wanted) break;
-  }
+  static_assert(sizeof(ChunkDatabase::Chunk) == ChunkDatabase::kChunkBytes, "a chunk lies as its record does");
+  auto* bytes = reinterpret_cast<uint8_t*>(first);
+  const int32_t read = stream.Read(bytes, ChunkDatabase::kChunksPerSet * ChunkDatabase::kChunkBytes);
+  const int32_t whole = read > 0 ? read / ChunkDatabase::kChunkBytes : 0;
+  for (int32_t c = 0; c < whole; ++c)
+    DecodeChunk(bytes + static_cast<size_t>(c) * ChunkDatabase::kChunkBytes, first[c]);
   return whole;
 }
 
