@@ -86,19 +86,18 @@ protected:
         record.AddInt("icon", type[1]);
         record.AddInt("anim", type[2]);
       }
-      if (n == kLampType) {
-        record.AddString("name", "lamp");
-        record.AddInt("icon", 40);
+      struct Light {
+        int type;
+        const char* name;
+        int icon, value, radius;
+      };
+      for (const Light& light : {Light{kLampType, "lamp", 40, 63, 4}, Light{kLanternType, "lantern", 41, 40, 11}}) {
+        if (n != light.type) continue;
+        record.AddString("name", light.name);
+        record.AddInt("icon", light.icon);
         record.AddInt("flags", kTypeLightSource);
-        record.AddInt("li_v", 63);
-        record.AddInt("li_r", 4);
-      }
-      if (n == kLanternType) {
-        record.AddString("name", "lantern");
-        record.AddInt("icon", 41);
-        record.AddInt("flags", kTypeLightSource);
-        record.AddInt("li_v", 40);
-        record.AddInt("li_r", 11);
+        record.AddInt("li_v", light.value);
+        record.AddInt("li_r", light.radius);
       }
     }));
     ASSERT_TRUE(types.Load("Types"));
