@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -103,6 +106,39 @@ void ExpandRowPairs(const uint8_t* in, int w, const uint64_t* pairs, const uint3
   for (; x < w; ++x) *out++ = lut[*in++];
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with 32-byte stores where the processor has them: the output does not fit the cache
+// close to the core, so the number of stores, not the lookups, sets the pace.
+[[gnu::target("avx2")]] void ExpandRowPairsWide(const uint8_t* in, int w, const uint64_t* pairs,
+                                                const uint32_t lut[256], uint32_t* out) {
+  int x = 0;
+  for (; x + 8 <= w; x += 8, in += 8, out += 8) {
+    uint64_t v;
+    std::memcpy(&v, in, sizeof v);
+    const __m256i four =
+        _mm256_set_epi64x(static_cast<long long>(pairs[v >> 48]), static_cast<long long>(pairs[(v >> 32) & 0xFFFF]),
+                          static_cast<long long>(pairs[(v >> 16) & 0xFFFF]), static_cast<long long>(pairs[v & 0xFFFF]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), four);
+  }
+  for (; x < w; ++x) *out++ = lut[*in++];
+}
+
+bool HasWideStores() {
+  static const bool wide = __builtin_cpu_supports("avx2") != 0;
+  return wide;
+}
+#endif
+
+// The pair path for one row: the widest stores the processor has, when allowed.
+void ExpandPairs(const uint8_t* in, int w, const uint64_t* pairs, const uint32_t lut[256], uint32_t* out, bool wide) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wide && HasWideStores()) return ExpandRowPairsWide(in, w, pairs, lut, out);
+#else
+  static_cast<void>(wide);
+#endif
+  ExpandRowPairs(in, w, pairs, lut, out);
+}
+
 }  // namespace
 
 struct FrameExpander::Tables {
@@ -116,7 +152,7 @@ struct FrameExpander::Tables {
   bool lastKnown = false;
 };
 
-FrameExpander::FrameExpander() = default;
+FrameExpander::FrameExpander(bool allowWideStores) : allowWideStores_(allowWideStores) {}
 FrameExpander::~FrameExpander() = default;
 
 void FrameExpander::Expand(const uint8_t* src, int pitch, int w, int h, const uint32_t lut[256], uint32_t* dst,
@@ -143,7 +179,8 @@ void FrameExpander::Expand(const uint8_t* src, int pitch, int w, int h, const ui
       t.lastKnown = true;
     }
     if (t.pairsBuilt) {
-      for (int y = 0; y < h; ++y, src += pitch, dst += dstPitchPixels) ExpandRowPairs(src, w, t.pairs.data(), lut, dst);
+      for (int y = 0; y < h; ++y, src += pitch, dst += dstPitchPixels)
+        ExpandPairs(src, w, t.pairs.data(), lut, dst, allowWideStores_);
       usedPairs_ = true;
       return;
     }

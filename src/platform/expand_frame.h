@@ -22,7 +22,8 @@ public:
   // Frames smaller than this expand through the one-colour table: the pair table would not pay.
   static constexpr int kPairsFromPixels = 64 * 1024;
 
-  FrameExpander();
+  // Wide stores (32 bytes, where the processor has them) may be refused, to run the 16-byte path.
+  explicit FrameExpander(bool allowWideStores = true);
   ~FrameExpander();
   FrameExpander(const FrameExpander&) = delete;
   FrameExpander& operator=(const FrameExpander&) = delete;
@@ -34,5 +35,6 @@ public:
 private:
   struct Tables;
   std::unique_ptr<Tables> tables_;
+  bool allowWideStores_ = true;
   bool usedPairs_ = false;
 };

@@ -164,9 +164,11 @@ TEST(ExpandFrame, SixBitComponentsBecomeThePresentedColours) {
 // Large frames go through the pair table once the palette has held a frame: every pixel must
 // still be its index's colour, over random frames of odd widths and pitches, palettes that hold,
 // change every frame (a fade) and come back.
-TEST(ExpandFrame, ThePairTableGivesEveryPixelItsColour) {
+class ExpandFramePairs : public testing::TestWithParam<bool> {};
+
+TEST_P(ExpandFramePairs, ThePairTableGivesEveryPixelItsColour) {
   std::mt19937 random(30);
-  FrameExpander expander;
+  FrameExpander expander(GetParam());
   std::array<std::array<uint32_t, 256>, 3> luts;
   for (auto& lut : luts) {
     for (uint32_t& colour : lut) colour = static_cast<uint32_t>(random());
@@ -198,6 +200,9 @@ TEST(ExpandFrame, ThePairTableGivesEveryPixelItsColour) {
     }
   }
 }
+
+// Both store widths: 32-byte stores where the processor has them, and the 16-byte path.
+INSTANTIATE_TEST_SUITE_P(StoreWidths, ExpandFramePairs, testing::Bool());
 
 // An 8-bit bitmap file of width 5 (rows padded to 8 bytes) and height 3 whose pixel (x, y) is
 // 10 y + x; rows stored bottom row first or top row first.
