@@ -284,13 +284,17 @@ std::vector<uint8_t> BusyFrame() {
   return frame;
 }
 
-void BM_PresentExpand_Ours(benchmark::State& state) {
-  const auto palette = BenchPalette();
+// The busy frame expanded each iteration with its colours made as the platform does. The pair
+// table is kept while the colours hold; a fade changes the palette every frame, so no frame may
+// use a pair table built for another.
+void ExpandBusyFrames(benchmark::State& state, bool fade) {
+  auto palette = BenchPalette();
   const std::vector<uint8_t> frame = BusyFrame();
   SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   uint32_t lut[256];
+  uint8_t step = 0;
   for (auto _ : state) {
-    // The palette can change between frames, so the table is part of each frame's work.
+    if (fade) palette[0] = static_cast<uint8_t>(++step & 63);
     BuildExpandTable(palette.data(), lut);
     ExpandFrame(frame.data(), kFrameWidth, kFrameWidth, kFrameHeight, lut, static_cast<uint32_t*>(screen->pixels),
                 screen->pitch / 4);
@@ -299,7 +303,16 @@ void BM_PresentExpand_Ours(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight);
   SDL_FreeSurface(screen);
 }
+
+void BM_PresentExpand_Ours(benchmark::State& state) {
+  ExpandBusyFrames(state, false);
+}
 BENCHMARK(BM_PresentExpand_Ours);
+
+void BM_PresentExpand_Fade(benchmark::State& state) {
+  ExpandBusyFrames(state, true);
+}
+BENCHMARK(BM_PresentExpand_Fade);
 
 void BM_PresentExpand_Sdl(benchmark::State& state) {
   const auto palette = BenchPalette();

@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ChunkDatabase::ChunkColours* colours = chunks.GetChunkColours(id);
     if (chunk == nullptr || colours == nullptr) abort();
     for (int cell = 0; cell < ChunkDatabase::kCells; ++cell) {
-      if ((*chunk)[static_cast<size_t>(cell)] > 0xFFFF) abort();
       if ((*chunk)[static_cast<size_t>(cell)] >= 6144 && (*colours)[static_cast<size_t>(cell)] != 0) abort();
     }
   }
+  static_assert(sizeof(ChunkDatabase::Chunk::value_type) == 2, "tile numbers are the file's 16-bit words");
   if (chunks.GetChunk(2048) != nullptr || chunks.GetChunk(0x2800) != nullptr) abort();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "world/camera.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -401,59 +402,83 @@ bool Camera::BlocksSight(int32_t cell) const {
   return !nextToCentre;
 }
 
+// The sight pass works on rows of bits, bit c for column c, with a row of nothing above and
+// below the view: 21 cells are tested with a few word operations.
+namespace {
+
+constexpr int32_t kPaddedSide = Camera::kViewSide + 2;
+constexpr int32_t kPaddedCells = kPaddedSide * kPaddedSide;
+constexpr uint32_t kRowBits = (1u << Camera::kViewSide) - 1;
+
+constexpr int32_t Padded(int32_t column, int32_t row) {
+  return (row + 1) * kPaddedSide + column + 1;
+}
+
+using BitRows = std::array<uint32_t, Camera::kViewSide + 2>;
+
+// The cells of open reached along the row from seed (inside open) in either direction: the
+// occluded fill by doubling steps, so a run of any length takes five steps each way.
+uint32_t SpreadAlongRow(uint32_t seed, uint32_t open) {
+  uint32_t up = seed;
+  uint32_t down = seed;
+  uint32_t upPath = open;
+  uint32_t downPath = open;
+  for (int shift = 1; shift < 32; shift *= 2) {
+    up |= upPath & (up << shift);
+    down |= downPath & (down >> shift);
+    upPath &= upPath << shift;
+    downPath &= downPath >> shift;
+  }
+  return up | down;
+}
+
+// The open cells reached from the centre by steps up, down, left and right (the centre itself is
+// always open): each row takes what the rows beside it reach and spreads along its open runs,
+// sweeping down and up until nothing grows, which is what a breadth-first walk reaches.
+BitRows FloodFromCentre(const BitRows& open) {
+  BitRows seen{};
+  seen[Camera::kCentre + 1] = 1u << Camera::kCentre;
+  auto grow = [&](int32_t r) {
+    const uint32_t reached = SpreadAlongRow((seen[r] | seen[r - 1] | seen[r + 1]) & open[r], open[r]) | seen[r];
+    const bool grew = reached != seen[r];
+    seen[r] = reached;
+    return grew;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int32_t r = 1; r <= Camera::kViewSide; ++r) grew = grow(r) || grew;
+    for (int32_t r = Camera::kViewSide; r >= 1; --r) grew = grow(r) || grew;
+  }
+  return seen;
+}
+
+}  // namespace
+
 void Camera::ComputeLineOfSight() {
   if (gSettings.drawShadows == 0) {
     visibility_ = sight_;
     return;
   }
-  std::array<bool, kCells> blocking{};
-  for (int32_t cell = 0; cell < kCells; ++cell) blocking[static_cast<size_t>(cell)] = BlocksSight(cell);
-  std::array<bool, kCells> seen{};
-  std::array<int32_t, kCells> queue{};
-  int32_t head = 0;
-  int32_t tail = 0;
-  queue[static_cast<size_t>(tail++)] = Cell(kCentre, kCentre);
-  seen[static_cast<size_t>(Cell(kCentre, kCentre))] = true;
-  static constexpr std::array<std::array<int32_t, 2>, 4> kSteps = {{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
-  while (head < tail) {
-    const int32_t cell = queue[static_cast<size_t>(head++)];
-    const int32_t column = cell % kViewSide;
-    const int32_t row = cell / kViewSide;
-    for (const auto& step : kSteps) {
-      const int32_t c = column + step[0];
-      const int32_t r = row + step[1];
-      if (!InView(c, r)) continue;
-      const int32_t next = Cell(c, r);
-      if (seen[static_cast<size_t>(next)] || blocking[static_cast<size_t>(next)]) continue;
-      seen[static_cast<size_t>(next)] = true;
-      queue[static_cast<size_t>(tail++)] = next;
+  BitRows blocking{};
+  for (int32_t row = 0; row < kViewSide; ++row) {
+    uint32_t bits = 0;
+    for (int32_t column = 0; column < kViewSide; ++column) bits |= (BlocksSight(Cell(column, row)) ? 1u : 0u) << column;
+    blocking[static_cast<size_t>(row + 1)] = bits;
+  }
+  BitRows open{};
+  for (int32_t r = 1; r <= kViewSide; ++r) open[static_cast<size_t>(r)] = ~blocking[static_cast<size_t>(r)] & kRowBits;
+  const BitRows seen = FloodFromCentre(open);
+  for (int32_t row = 0; row < kViewSide; ++row) {
+    const auto r = static_cast<size_t>(row + 1);
+    // A wall is seen when a seen open cell touches it, diagonals included (seen cells are open).
+    uint32_t near = 0;
+    for (size_t n = r - 1; n <= r + 1; ++n) near |= seen[n] | seen[n] << 1 | seen[n] >> 1;
+    uint32_t visible = seen[r] | (near & blocking[r]);
+    if (std::abs(row - kCentre) <= 1) visible |= 7u << (kCentre - 1);  // the player's own 3 x 3
+    for (int32_t column = 0; column < kViewSide; ++column) {
+      const auto cell = static_cast<size_t>(Cell(column, row));
+      visibility_[cell] = (visible >> column & 1u) != 0 ? sight_[cell] : 0;
     }
-  }
-  // A wall is seen when a seen open cell touches it, diagonals included.
-  std::array<bool, kCells> walls{};
-  for (int32_t cell = 0; cell < kCells; ++cell) {
-    if (!blocking[static_cast<size_t>(cell)]) continue;
-    const int32_t column = cell % kViewSide;
-    const int32_t row = cell / kViewSide;
-    for (int32_t dr = -1; dr <= 1 && !walls[static_cast<size_t>(cell)]; ++dr) {
-      for (int32_t dc = -1; dc <= 1; ++dc) {
-        const int32_t c = column + dc;
-        const int32_t r = row + dr;
-        if ((dc == 0 && dr == 0) || !InView(c, r)) continue;
-        const int32_t near = Cell(c, r);
-        if (seen[static_cast<size_t>(near)] && !blocking[static_cast<size_t>(near)]) {
-          walls[static_cast<size_t>(cell)] = true;
-          break;
-        }
-      }
-    }
-  }
-  for (int32_t dr = -1; dr <= 1; ++dr) {
-    for (int32_t dc = -1; dc <= 1; ++dc) seen[static_cast<size_t>(Cell(kCentre + dc, kCentre + dr))] = true;
-  }
-  for (int32_t cell = 0; cell < kCells; ++cell) {
-    const bool visible = seen[static_cast<size_t>(cell)] || walls[static_cast<size_t>(cell)];
-    visibility_[static_cast<size_t>(cell)] = visible ? sight_[static_cast<size_t>(cell)] : 0;
   }
 }
 
@@ -469,12 +494,16 @@ void Camera::ComputeLight() {
   for (int32_t i = 0; i < itemCount_; ++i) {
     const DrawEntry& entry = items_[static_cast<size_t>(i)];
     if (entry.light == nullptr || visibility_[static_cast<size_t>(entry.cell)] == 0) continue;
-    for (int32_t r = 0; r < LightMap::kSide; ++r) {
-      for (int32_t c = 0; c < LightMap::kSide; ++c) {
-        const int32_t column = entry.column + c - LightMap::kCentre;
-        const int32_t row = entry.row + r - LightMap::kCentre;
-        if (InView(column, row)) light_[static_cast<size_t>(Cell(column, row))] += entry.light->At(r, c);
-      }
+    // The part of the map that falls inside the view, added a row at a time.
+    const int32_t firstRow = std::max(0, LightMap::kCentre - entry.row);
+    const int32_t endRow = std::min(LightMap::kSide, kViewSide + LightMap::kCentre - entry.row);
+    const int32_t firstColumn = std::max(0, LightMap::kCentre - entry.column);
+    const int32_t endColumn = std::min(LightMap::kSide, kViewSide + LightMap::kCentre - entry.column);
+    for (int32_t r = firstRow; r < endRow; ++r) {
+      const int32_t* in = &entry.light->cells[static_cast<size_t>(r * LightMap::kSide + firstColumn)];
+      int32_t* out = &light_[static_cast<size_t>(
+          Cell(entry.column + firstColumn - LightMap::kCentre, entry.row + r - LightMap::kCentre))];
+      for (int32_t c = 0; c < endColumn - firstColumn; ++c) out[c] += in[c];
     }
   }
   for (int32_t cell = 0; cell < kCells; ++cell) {
@@ -485,23 +514,23 @@ void Camera::ComputeLight() {
   ComputeVertexLight();
 }
 
+// Each grid corner is the mean of the cells that meet there: four inside, two on an edge, one at
+// a grid corner. The cells sit in a grid with a border of zeros, so every corner sums four.
 void Camera::ComputeVertexLight() {
-  vertex_.fill(0);
+  std::array<int32_t, kPaddedCells> padded{};
   for (int32_t row = 0; row < kViewSide; ++row) {
-    for (int32_t column = 0; column < kViewSide; ++column) {
-      const int32_t value = light_[static_cast<size_t>(Cell(column, row))] * kFixedOne;
-      for (int32_t dr = 0; dr <= 1; ++dr) {
-        for (int32_t dc = 0; dc <= 1; ++dc)
-          vertex_[static_cast<size_t>((row + dr) * kVertexSide + column + dc)] += value;
-      }
-    }
+    for (int32_t column = 0; column < kViewSide; ++column)
+      padded[static_cast<size_t>(Padded(column, row))] = light_[static_cast<size_t>(Cell(column, row))];
   }
   for (int32_t row = 0; row < kVertexSide; ++row) {
+    const bool edgeRow = row == 0 || row == kVertexSide - 1;
+    const int32_t* above = &padded[static_cast<size_t>(row * kPaddedSide)];
+    const int32_t* below = above + kPaddedSide;
+    int32_t* out = &vertex_[static_cast<size_t>(row * kVertexSide)];
     for (int32_t column = 0; column < kVertexSide; ++column) {
-      const bool edgeRow = row == 0 || row == kVertexSide - 1;
       const bool edgeColumn = column == 0 || column == kVertexSide - 1;
-      if (edgeRow && edgeColumn) continue;  // a grid corner belongs to one cell only
-      vertex_[static_cast<size_t>(row * kVertexSide + column)] /= edgeRow || edgeColumn ? 2 : 4;
+      const int32_t sum = (above[column] + above[column + 1] + below[column] + below[column + 1]) * kFixedOne;
+      out[column] = edgeRow && edgeColumn ? sum : sum / (edgeRow || edgeColumn ? 2 : 4);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "world/tile_manager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/data_file_path.h"
@@ -10,9 +11,26 @@
 #include "render/video_system.h"
 #include "shell/system_services.h"
 
-TileManager::TileManager() : table_(std::make_unique<std::array<TileRecord, kTileCount>>()) {
-  std::memset(table_->data(), 0, sizeof(TileRecord) * kTileCount);
+namespace {
+
+// Undoes the table's mask eight bytes at a time (a byte loop is not vectorised at this build's
+// optimisation level, and the table is 1.8 MB).
+void Unmask(uint8_t* bytes, size_t size) {
+  constexpr uint64_t kMask = 0x0101010101010101ull * kTileTableXor;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    word ^= kMask;
+    std::memcpy(bytes + i, &word, sizeof word);
+  }
+  for (; i < size; ++i) bytes[i] ^= kTileTableXor;
 }
+
+}  // namespace
+
+// A table not yet loaded is all zero.
+TileManager::TileManager() : table_(MakeZeroedBlock<std::array<TileRecord, kTileCount>>()) {}
 
 TileManager::~TileManager() {
   if (gTileImages.records == reinterpret_cast<const uint8_t*>(table_->data())) gTileImages = TileImageTable{};
@@ -27,20 +45,21 @@ bool TileManager::Install() {
 
 bool TileManager::Load(std::string_view path) {
   uint8_t* bytes = reinterpret_cast<uint8_t*>(table_->data());
-  std::memset(bytes, 0, kTableBytes);
   FileStream stream;
   if (path.empty() || !stream.Open(path, kFileModeRead)) {
+    std::memset(bytes, 0, kTableBytes);
     Trace("Tiles: cannot open %.*s", static_cast<int>(path.size()), path.data());
     return false;
   }
   int32_t count = 0;
   stream.Read(&count, sizeof count);
-  const int32_t read = stream.Read(bytes, kTableBytes);
-  // Only the bytes the file held are unmasked; the rest of the table stays blank.
-  for (int32_t i = 0; i < read; ++i) bytes[i] ^= kTileTableXor;
+  const int32_t read = std::max<int32_t>(stream.Read(bytes, kTableBytes), 0);
+  // Only the bytes the file held are unmasked; the rest of the table is blanked.
+  Unmask(bytes, static_cast<size_t>(read));
+  std::memset(bytes + read, 0, static_cast<size_t>(kTableBytes - read));
   if (read != kTableBytes) {
-    Trace("Tiles: %.*s holds %d of %d table bytes", static_cast<int>(path.size()), path.data(),
-          static_cast<int>(read < 0 ? 0 : read), static_cast<int>(kTableBytes));
+    Trace("Tiles: %.*s holds %d of %d table bytes", static_cast<int>(path.size()), path.data(), static_cast<int>(read),
+          static_cast<int>(kTableBytes));
     return false;
   }
   return true;
@@ -51,16 +70,6 @@ void TileManager::Publish() const {
   gTileImages.count = kTileCount;
   gTileImages.recordSize = static_cast<int>(sizeof(TileRecord));
   gTileImages.pixelOffset = static_cast<int>(offsetof(TileRecord, pixels));
-}
-
-const TileRecord* TileManager::GetTile(int32_t tile) const {
-  if (tile < 0 || tile >= kTileCount) return nullptr;
-  return &(*table_)[static_cast<size_t>(tile)];
-}
-
-TileRecord* TileManager::GetTile(int32_t tile) {
-  if (tile < 0 || tile >= kTileCount) return nullptr;
-  return &(*table_)[static_cast<size_t>(tile)];
 }
 
 uint8_t* TileManager::Pixels(int32_t tile) {

@@ -4,11 +4,11 @@
 // animated tiles change its pixels in place, so every place that shows a tile shows the change.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "files/tile_record.h"
 #include "render/tile_blit.h"
+#include "world/zeroed_block.h"
 
 class TileManager {
 public:
@@ -30,9 +30,13 @@ public:
   // Points the tile blitters at this table.
   void Publish() const;
 
-  // None outside 0..6143.
-  const TileRecord* GetTile(int32_t tile) const;
-  TileRecord* GetTile(int32_t tile);
+  // None outside 0..6143. Inline: the loaders and the view ask for a tile per cell.
+  const TileRecord* GetTile(int32_t tile) const {
+    return tile >= 0 && tile < kTileCount ? &(*table_)[static_cast<size_t>(tile)] : nullptr;
+  }
+  TileRecord* GetTile(int32_t tile) {
+    return tile >= 0 && tile < kTileCount ? &(*table_)[static_cast<size_t>(tile)] : nullptr;
+  }
   // The pixels of a tile, or null.
   uint8_t* Pixels(int32_t tile);
 
@@ -41,5 +45,5 @@ public:
   void RefreshTarget() { RefreshTileTarget(); }
 
 private:
-  std::unique_ptr<std::array<TileRecord, kTileCount>> table_;
+  ZeroedBlock<std::array<TileRecord, kTileCount>> table_;
 };

@@ -1,6 +1,7 @@
 #include "render/video_system.h"
 
 #include <array>
+#include <random>
 
 #include "files/bmp_format.h"
 #include "platform/expand_frame.h"
@@ -159,6 +160,49 @@ TEST(ExpandFrame, SixBitComponentsBecomeThePresentedColours) {
     }
   }
 }
+
+// Large frames go through the pair table once the palette has held a frame: every pixel must
+// still be its index's colour, over random frames of odd widths and pitches, palettes that hold,
+// change every frame (a fade) and come back.
+class ExpandFramePairs : public testing::TestWithParam<bool> {};
+
+TEST_P(ExpandFramePairs, ThePairTableGivesEveryPixelItsColour) {
+  std::mt19937 random(30);
+  FrameExpander expander(GetParam());
+  std::array<std::array<uint32_t, 256>, 3> luts;
+  for (auto& lut : luts) {
+    for (uint32_t& colour : lut) colour = static_cast<uint32_t>(random());
+  }
+  struct Frame {
+    int lut;
+    int width;
+    int height;
+    bool pairs;  // the path the frame must take
+  };
+  const Frame frames[] = {{0, 640, 480, false}, {0, 640, 480, true},  {0, 333, 250, true}, {1, 640, 480, false},
+                          {2, 640, 480, false}, {1, 640, 480, false}, {1, 641, 203, true}, {1, 100, 100, false},
+                          {1, 1021, 77, true},  {0, 1021, 77, false}, {0, 256, 256, true}};
+  for (const Frame& f : frames) {
+    const int pitch = f.width + static_cast<int>(random() % 9);
+    const int dstPitch = f.width + static_cast<int>(random() % 5);
+    std::vector<uint8_t> src(static_cast<size_t>(pitch * f.height));
+    for (uint8_t& index : src) index = static_cast<uint8_t>(random());
+    std::vector<uint32_t> dst(static_cast<size_t>(dstPitch * f.height), 0xDEADBEEF);
+    const uint32_t* lut = luts[static_cast<size_t>(f.lut)].data();
+    expander.Expand(src.data(), pitch, f.width, f.height, lut, dst.data(), dstPitch);
+    EXPECT_EQ(expander.UsedPairs(), f.pairs) << f.width << " x " << f.height;
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < dstPitch; ++x) {
+        const uint32_t want = x < f.width ? lut[src[static_cast<size_t>(y * pitch + x)]] : 0xDEADBEEF;
+        ASSERT_EQ(dst[static_cast<size_t>(y * dstPitch + x)], want)
+            << f.width << " x " << f.height << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Both store widths: 32-byte stores where the processor has them, and the 16-byte path.
+INSTANTIATE_TEST_SUITE_P(StoreWidths, ExpandFramePairs, testing::Bool());
 
 // An 8-bit bitmap file of width 5 (rows padded to 8 bytes) and height 3 whose pixel (x, y) is
 // 10 y + x; rows stored bottom row first or top row first.

@@ -2,19 +2,23 @@
 // frame and tile effects, drawn into a frame of the test's own.
 #include "world/camera.h"
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "files/format_constants.h"
 #include "files/keyed_record.h"
 #include "files/settings.h"
+#include "render/tile_blit.h"
 #include "shell/components.h"
 #include "shell/secure_data_manager.h"
 #include "world/animation_system.h"
 #include "world/chunk_database.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
+#include "world/object_type.h"
 #include "world/object_type_manager.h"
 #include "world/tile_manager.h"
 #include "world_fixture.h"
@@ -31,6 +35,7 @@ constexpr int kItemType = 7;
 constexpr int kMobileType = 8;
 constexpr int kAnimatedType = 9;
 constexpr int kLampType = 12;     // a light source: value 63, radius 4
+constexpr int kLanternType = 13;  // a light source: value 40, radius 11 (past the map's reach)
 constexpr int kEffectTile = 319;  // tile-effect kind 0
 
 // Tile n has every pixel n mod 250 + 1 (never 0 or the transparent 254), walls their flags.
@@ -81,12 +86,18 @@ protected:
         record.AddInt("icon", type[1]);
         record.AddInt("anim", type[2]);
       }
-      if (n == kLampType) {
-        record.AddString("name", "lamp");
-        record.AddInt("icon", 40);
+      struct Light {
+        int type;
+        const char* name;
+        int icon, value, radius;
+      };
+      for (const Light& light : {Light{kLampType, "lamp", 40, 63, 4}, Light{kLanternType, "lantern", 41, 40, 11}}) {
+        if (n != light.type) continue;
+        record.AddString("name", light.name);
+        record.AddInt("icon", light.icon);
         record.AddInt("flags", kTypeLightSource);
-        record.AddInt("li_v", 63);
-        record.AddInt("li_r", 4);
+        record.AddInt("li_v", light.value);
+        record.AddInt("li_r", light.radius);
       }
     }));
     ASSERT_TRUE(types.Load("Types"));
@@ -209,6 +220,135 @@ TEST_F(CameraTest, ALightSourceAddsItsLightMapAroundItsCell) {
   camera.SetPlayerX(80);
   Draw();
   EXPECT_EQ(camera.LightGrid()[10 * 21 + 16], 20);
+}
+
+namespace {
+
+// The sight, light and corner-light passes done the plain way, cell by cell with every range
+// tested, from the frame's sight grid and its light sources.
+struct PlainViewLight {
+  struct Source {
+    int column;
+    int row;
+    LightMap map;
+  };
+
+  static bool Blocks(const Camera::Grid& sight, int column, int row) {
+    if (column == 10 && row == 10) return false;
+    const int tile = sight[static_cast<size_t>(row * 21 + column)];
+    if (tile == kWall) return true;
+    return tile == kLowWall && std::abs(column - 10) + std::abs(row - 10) != 1;
+  }
+
+  void Compute(const Camera::Grid& sight, bool shadows, int ambient, const std::vector<Source>& sources) {
+    auto inView = [](int c, int r) { return c >= 0 && c < 21 && r >= 0 && r < 21; };
+    visibility = sight;
+    if (shadows) {
+      std::array<bool, 441> seen{};
+      std::vector<int> queue = {10 * 21 + 10};
+      seen[220] = true;
+      for (size_t head = 0; head < queue.size(); ++head) {
+        const int column = queue[head] % 21, row = queue[head] / 21;
+        for (const auto& step : {std::array<int, 2>{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
+          const int c = column + step[0], r = row + step[1];
+          if (!inView(c, r) || seen[static_cast<size_t>(r * 21 + c)] || Blocks(sight, c, r)) continue;
+          seen[static_cast<size_t>(r * 21 + c)] = true;
+          queue.push_back(r * 21 + c);
+        }
+      }
+      for (int row = 0; row < 21; ++row) {
+        for (int column = 0; column < 21; ++column) {
+          bool visible =
+              seen[static_cast<size_t>(row * 21 + column)] || (std::abs(column - 10) <= 1 && std::abs(row - 10) <= 1);
+          for (int dr = -1; dr <= 1 && Blocks(sight, column, row); ++dr) {
+            for (int dc = -1; dc <= 1; ++dc) {
+              const int c = column + dc, r = row + dr;
+              if ((dc != 0 || dr != 0) && inView(c, r) && seen[static_cast<size_t>(r * 21 + c)] && !Blocks(sight, c, r))
+                visible = true;
+            }
+          }
+          if (!visible) visibility[static_cast<size_t>(row * 21 + column)] = 0;
+        }
+      }
+    }
+    light.fill(ambient);
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc)
+        light[static_cast<size_t>((10 + dr) * 21 + 10 + dc)] += dr != 0 && dc != 0 ? 20 : 30;
+    }
+    for (const Source& source : sources) {
+      if (visibility[static_cast<size_t>(source.row * 21 + source.column)] == 0) continue;
+      for (int r = 0; r < 21; ++r) {
+        for (int c = 0; c < 21; ++c) {
+          const int column = source.column + c - 10, row = source.row + r - 10;
+          if (inView(column, row)) light[static_cast<size_t>(row * 21 + column)] += source.map.At(r, c);
+        }
+      }
+    }
+    for (size_t cell = 0; cell < light.size(); ++cell) {
+      if (light[cell] == 0) visibility[cell] = 0;
+      light[cell] = std::clamp(light[cell], 0, kShadeLevels - 1);
+    }
+    for (int row = 0; row < 22; ++row) {
+      for (int column = 0; column < 22; ++column) {
+        int sum = 0, cells = 0;
+        for (int r = row - 1; r <= row; ++r) {
+          for (int c = column - 1; c <= column; ++c) {
+            if (!inView(c, r)) continue;
+            sum += light[static_cast<size_t>(r * 21 + c)] * 65536;
+            ++cells;
+          }
+        }
+        vertex[static_cast<size_t>(row * 22 + column)] = sum / cells;
+      }
+    }
+  }
+
+  Camera::Grid visibility{};
+  Camera::Grid light{};
+  std::array<int, 22 * 22> vertex{};
+};
+
+}  // namespace
+
+// Many random scenes of walls, low walls and lights of two reaches, by day and night, with and
+// without shadows: what the view computes must be what the plain passes give, cell for cell.
+TEST_F(CameraTest, SightAndLightMatchThePlainPassesOverRandomScenes) {
+  std::mt19937 random(30);
+  LightMap lamp, lantern;
+  BuildLightMap(lamp, 63, 4);
+  BuildLightMap(lantern, 40, 11);
+  int id = 1;
+  for (int scene = 0; scene < 300; ++scene) {
+    gSettings.drawShadows = scene % 5 == 0 ? 0 : 1;
+    camera.SetAmbientFromHour(static_cast<int>(random() % 24));
+    std::vector<PlainViewLight::Source> sources;
+    const int things = 1 + static_cast<int>(random() % 120);
+    const int first = id;
+    for (int n = 0; n < things; ++n, ++id) {
+      const int column = static_cast<int>(random() % 21), row = static_cast<int>(random() % 21);
+      const int kind = static_cast<int>(random() % 10);
+      const int type = kind < 5 ? kWallType : kind < 7 ? kLowWallType : kind < 9 ? kLampType : kLanternType;
+      Place(id, type, column, row);
+      if (type == kLampType || type == kLanternType)
+        sources.push_back({column, row, type == kLampType ? lamp : lantern});
+    }
+    Draw();
+    PlainViewLight plain;
+    plain.Compute(camera.SightGrid(), gSettings.drawShadows != 0, camera.AmbientForMap(), sources);
+    ASSERT_EQ(camera.VisibilityGrid(), plain.visibility) << "scene " << scene;
+    ASSERT_EQ(camera.LightGrid(), plain.light) << "scene " << scene;
+    for (int row = 0; row < 22; ++row) {
+      for (int column = 0; column < 22; ++column)
+        ASSERT_EQ(camera.VertexLight(row, column), plain.vertex[static_cast<size_t>(row * 22 + column)])
+            << "scene " << scene << " corner " << column << "," << row;
+    }
+    camera.ForgetDrawnObjects();
+    for (int gone = first; gone < id; ++gone) {
+      int doomed = gone;
+      objects.DeleteObject(doomed);
+    }
+  }
 }
 
 TEST_F(CameraTest, DawnAndDuskRampEveryFifthStep) {

@@ -1,6 +1,8 @@
 // The tile table, the two chunk sets with their automap colours, the learned map grids and the
 // shade tables.
 #include <array>
+#include <cstddef>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,61 @@ TEST_F(TilesAndChunksTest, AMissingChunkFileLeavesItsSetEmptyWithoutATrace) {
   EXPECT_FALSE(chunks.LoadSet(true, "Nowhere"));
   EXPECT_TRUE(platform.traces.empty());
   EXPECT_EQ((*chunks.GetChunk(0x2000 + 7))[3], 0u);
+}
+
+// The loader against the plain rule over random sets: word j of each stored group of 32 is the
+// tile of cell (group + kChunkWordOrder[j]), and a cell's automap colour is its tile record's
+// (none past the table: 0). Random tile numbers cover the whole 16-bit range, the files random
+// lengths (whole sets, short ones, a cut record), and a set loaded again after its colours were
+// read must show the new design's colours.
+TEST_F(TilesAndChunksTest, LoadedChunksAndColoursMatchThePlainRule) {
+  std::mt19937 random(30);
+  std::string tileBytes = TileFile();
+  for (int n = 0; n < TileManager::kTileCount; ++n)  // random colours in place of n mod 256
+    tileBytes[4 + static_cast<size_t>(n) * sizeof(TileRecord) + offsetof(TileRecord, automapColour)] =
+        static_cast<char>((random() & 0xFF) ^ kTileTableXor);
+  ASSERT_TRUE(WriteBytes("Tiles", tileBytes));
+  ASSERT_TRUE(tiles.Load("Tiles"));
+  const auto plainColour = [&](uint32_t tile) -> uint8_t {
+    const TileRecord* record =
+        tile < static_cast<uint32_t>(kTileCount) ? tiles.GetTile(static_cast<int32_t>(tile)) : nullptr;
+    return record != nullptr ? record->automapColour : 0;
+  };
+  const size_t setBytes = static_cast<size_t>(ChunkDatabase::kChunksPerSet) * ChunkDatabase::kChunkBytes;
+  for (int round = 0; round < 6; ++round) {
+    std::string files[2];
+    for (std::string& bytes : files) {
+      const size_t lengths[] = {setBytes, setBytes + 100, static_cast<size_t>(random() % setBytes), 0};
+      bytes.resize(lengths[random() % 4]);
+      for (char& byte : bytes) byte = static_cast<char>(random());
+    }
+    ASSERT_TRUE(WriteBytes("Chunks", files[0]));
+    ASSERT_TRUE(WriteBytes("CChunks", files[1]));
+    chunks.LoadSet(false, "Chunks");
+    chunks.LoadSet(true, "CChunks");
+    if (round % 2 == 0) chunks.BuildColours(&tiles);  // odd rounds: colours read before, set loaded again
+    for (int set = 0; set < 2; ++set) {
+      const std::string& bytes = files[set];
+      for (int32_t c = 0; c < ChunkDatabase::kChunksPerSet; c += 1 + static_cast<int32_t>(random() % 3)) {
+        const int32_t id = set * ChunkDatabase::kSetB + c;
+        const ChunkDatabase::Chunk* chunk = chunks.GetChunk(id);
+        const ChunkDatabase::ChunkColours* colours = chunks.GetChunkColours(id);
+        ASSERT_NE(chunk, nullptr);
+        ASSERT_NE(colours, nullptr);
+        const size_t record = static_cast<size_t>(c) * ChunkDatabase::kChunkBytes;
+        const bool held = record + ChunkDatabase::kChunkBytes <= bytes.size();
+        for (int group = 0; group < 256; group += 32) {
+          for (int j = 0; j < 32; ++j) {
+            const size_t at = record + static_cast<size_t>(group + j) * 2;
+            const uint32_t tile = held ? static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 : 0;
+            const size_t cell = static_cast<size_t>(group + kChunkWordOrder[static_cast<size_t>(j)]);
+            ASSERT_EQ((*chunk)[cell], tile) << "round " << round << " chunk " << id << " cell " << cell;
+            ASSERT_EQ((*colours)[cell], plainColour(tile)) << "round " << round << " chunk " << id << " cell " << cell;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(WorldMapsTest, RecordingAroundTileFiveFive) {
