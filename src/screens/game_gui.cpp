@@ -24,6 +24,7 @@
 #include "screens/game_input.h"
 #include "screens/key_command.h"
 #include "screens/player_stats.h"
+#include "screens/shop_gump.h"
 #include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/components.h"
@@ -740,6 +741,8 @@ void GameGUI::DrawDraggedObject() const {
 // ---- the server's requests
 
 void GameGUI::SetBusy(bool value) {
+  // A player who falls (or rises) is not at the counter any more.
+  if (ShopGump* shop = ShopGump::Current()) shop->EndShop();
   CancelTargetCursor();
   if (dragging) StopDragging(true);
   busy = value;
@@ -773,7 +776,25 @@ void GameGUI::ShowWorld() {
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
+void GameGUI::CoverSideWindows(bool cover) {
+  sideWindowCovers = std::max(0, sideWindowCovers + (cover ? 1 : -1));
+}
+
+// The side windows (every child but the text view and the combat text) stay hidden while a
+// window covers them; when the last cover goes they come back, unless the world is hidden.
+void GameGUI::LayOutSideWindows() {
+  const bool covered = SideWindowsCovered();
+  if (!covered && !sideWindowsHidden) return;
+  CombatTextViewGump* combatText = CombatTextViewGump::Current();
+  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (child == textView || child == combatText) continue;
+    child->hidden = covered || worldHidden ? 1 : 0;
+  }
+  sideWindowsHidden = covered;
+}
+
 void GameGUI::Draw(int32_t x, int32_t y) {
+  LayOutSideWindows();
   if (!worldHidden && gCamera != nullptr) gCamera->DrawWorldView(x + kViewLeft, y + kViewTop);
   if (gProjectileManager != nullptr && gCamera != nullptr) {
     const float delta = gSystemTimer != nullptr ? gSystemTimer->delta : 0.0f;
