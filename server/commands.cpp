@@ -112,6 +112,17 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  // Merchants and crafting stations are used like anything else; what they are not goes on.
+  if (fields.type == kCmdUseObject) {
+    const auto object = static_cast<uint32_t>(fields.Number("object"));
+    if (shops_.Use(session, object, now) || recipes_.Use(session, object)) return;
+  }
+  if (Shops::Handles(fields.type) || Recipes::Handles(fields.type)) {
+    const std::string error =
+        Recipes::Handles(fields.type) ? recipes_.HandleCommand(session, fields) : shops_.HandleCommand(session, fields);
+    if (!error.empty()) Drop(session, error);
+    return;
+  }
   if (CharacterSheet::Handles(fields.type)) {
     if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
@@ -389,6 +400,8 @@ void GameServer::LeaveWorld(Session& session) {
           session.character->name.c_str());
   }
   items_.Leave(session);
+  shops_.Leave(session);
+  recipes_.Leave(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);
   session.state = SessionState::kCharacterList;
@@ -419,6 +432,8 @@ void GameServer::OnMove(Session& session, const wire::Fields& fields, double now
     if (body != nullptr) WritePlayerPosition(*session.link, body->x, body->y);
   } else {
     items_.PlayerMoved(session);
+    shops_.PlayerMoved(session);
+    recipes_.PlayerMoved(session);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "server/character_sheet.h"
 #include "server/items.h"
 #include "server/log.h"
+#include "server/shops.h"
 
 namespace server {
 namespace {
@@ -39,6 +40,7 @@ std::vector<std::span<const std::string_view>> SchemaSteps() {
       kSchemaV1,
       ItemsSchemaStep(),
       CharacterSheetSchemaStep(),
+      ShopsSchemaStep(),
   };
 }
 

@@ -41,7 +41,7 @@ private:
 class Database {
 public:
   // The number of schema steps (database.cpp lists them).
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   Database() = default;
   ~Database();

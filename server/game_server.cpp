@@ -64,10 +64,13 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       verifier_(&AccountStore::TicketMatches),
       world_(data, *this),
       items_(db, data, world_),
-      sheet_(data, world_, items_) {
+      sheet_(data, world_, items_),
+      shops_(db, data, world_, items_),
+      recipes_(data, world_, items_, sheet_) {
   items_.SetWardrobe(&sheet_);
   world_.SpawnCreatures();
   if (!items_.Start()) Log(LogLevel::kError, "items: cannot read the items");
+  if (!shops_.Start()) Log(LogLevel::kError, "shops: cannot read the merchants' stock");
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
   spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -16,7 +16,9 @@
 #include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
+#include "server/recipes.h"
 #include "server/session.h"
+#include "server/shops.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
 #include "server/world_data.h"
@@ -50,6 +52,7 @@ public:
   const World& GetWorld() const { return world_; }
   const WorldData& GetWorldData() const { return data_; }
   const ItemRules& Items() const { return items_; }
+  const Shops& Merchants() const { return shops_; }
   const TickStatistics& Ticks() const { return ticks_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
@@ -133,6 +136,8 @@ private:
   World world_;
   ItemRules items_;
   CharacterSheet sheet_;
+  Shops shops_;
+  Recipes recipes_;
   int listener_ = -1;
   int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
   bool outOfDescriptors_ = false;

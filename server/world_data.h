@@ -5,6 +5,7 @@
 // client's own loaders, or filled by hand for tests.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,16 @@ struct CreatureHome {
   Placement place;
   int wander = 0;  // tiles it may stray from home
   std::string name;
+  int shop = 0;  // a merchant's shop number within its map file; 0 for a creature that keeps none
+};
+
+// One thing a shop sells: its type, the price of one in gold, and how many the merchant keeps
+// (kUnlimitedStock: as many as anyone wants).
+struct Ware {
+  static constexpr int kUnlimitedStock = -1;
+  int type = 0;
+  int price = 0;
+  int stock = kUnlimitedStock;
 };
 
 // A fixed container of the data set: a chest with what it holds at first, or a bank box, which
@@ -90,6 +101,9 @@ public:
   std::vector<CreatureHome>& MutableCreatures() { return creatures_; }
   void AddPortal(const Portal& portal) { portals_.push_back(portal); }
   const Portal* PortalAt(int map, int x, int y) const;
+  // What the merchant of a shop sells (null for a shop without wares).
+  const std::vector<Ware>* WaresOf(int map, int shop) const;
+  void AddWare(int map, int shop, const Ware& ware) { wares_[{map, shop}].push_back(ware); }
 
   // The type table and the skills (null until loaded).
   const ObjectTypeManager* Types() const { return types_.get(); }
@@ -123,6 +137,7 @@ private:
   std::vector<CreatureHome> creatures_;
   std::vector<Portal> portals_;
   std::vector<ContainerHome> containers_;
+  std::map<std::pair<int, int>, std::vector<Ware>> wares_;  // by map and shop number
   std::unique_ptr<ObjectTypeManager> types_;
   std::unique_ptr<SkillManager> skills_;
   std::string tilesDigest_;

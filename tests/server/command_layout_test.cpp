@@ -56,8 +56,8 @@ protected:
 
 TEST_F(CommandLayoutTest, EveryCommandOfTheTableIsReadWholeInTheWorld) {
   SampleHints hints;
-  // Values the server checks and rightly refuses otherwise: a direction, a channel, an answer.
-  hints.fixed = {{"direction", 3}, {"channel", 1}, {"value", 1}};
+  // Values the server checks and rightly refuses otherwise: a direction, a channel, an answer, a shop quantity.
+  hints.fixed = {{"direction", 3}, {"channel", 1}, {"value", 1}, {"quantity", 1}};
   hints.objects = {0x54321};
   for (const wire::Layout* layout : wire::CommandLayouts()) {
     if (BelongsToTheLoginRoad(layout->type)) continue;

@@ -75,7 +75,17 @@ void BuildTestWorld(server::WorldData& data) {
   }
 }
 
-ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder) : folder_(std::move(folder)) {
+bool WriteDatabaseWithAnn(server::Database& db, const std::string& path) {
+  return db.Open(path).empty() &&
+         db.Prepare("INSERT INTO accounts (id, name, closed, secret) VALUES (1, 'ann', 1, '')").Run() &&
+         db.Prepare(
+               "INSERT INTO characters (account, slot, name, profession, figure, strength, intelligence, "
+               "dexterity, constitution, map, x, y) VALUES (1, 0, 'Ann', 0, 0, 10, 5, 5, 5, 0, 10, 10)")
+             .Run();
+}
+
+ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder, void (*addToWorld)(server::WorldData&))
+    : folder_(std::move(folder)) {
   if (folder_.empty()) {
     char pattern[] = "/tmp/morvane-server-test-XXXXXX";
     folder_ = mkdtemp(pattern);
@@ -88,6 +98,7 @@ ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder) : 
   server::SetLogLevel(server::LogLevel::kError);
   db_.Open(options.databasePath);
   BuildTestWorld(data_);
+  if (addToWorld != nullptr) addToWorld(data_);
   Restart();
 }
 

@@ -50,9 +50,15 @@ constexpr int kBankY = kStartY + 1;
 
 void BuildTestWorld(server::WorldData& data);
 
+// A database at the current version holding one account and its character "Ann" (slot 0), for
+// the tests that take a schema step back and open the database again.
+bool WriteDatabaseWithAnn(server::Database& db, const std::string& path);
+
 class ServerHarness {
 public:
-  explicit ServerHarness(bool openAccounts = true, std::filesystem::path folder = {});
+  // addToWorld, when given, adds a test's own things to the test world before the server starts.
+  explicit ServerHarness(bool openAccounts = true, std::filesystem::path folder = {},
+                         void (*addToWorld)(server::WorldData&) = nullptr);
   ~ServerHarness();
 
   // One server pass at the current virtual time, waiting briefly for bytes in flight.
