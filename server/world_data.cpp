@@ -257,7 +257,8 @@ void WorldData::ReadDirectives(int map, const std::vector<std::string>& directiv
       int shop = 0;
       if (words >> home.place.x >> home.place.y >> home.place.type >> shop && ValidPlacement(home.place)) {
         std::getline(words >> std::ws, home.name);
-        home.wander = 2;
+        // A shopkeeper keeps to the counter, so the player can find and choose it.
+        home.wander = 0;
         home.shop = shop > 0 ? shop : 0;
         creatures_.push_back(home);
       }
