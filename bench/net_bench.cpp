@@ -1,5 +1,7 @@
 // The link's hot paths: taking in and dispatching a stream of frames full of small messages,
-// beside a plain memcpy of the same bytes, and encoding one send tick's worth of commands.
+// beside a plain memcpy of the same bytes, and encoding one send tick's worth of commands. The
+// "Split" runs time the parts every receive must do on the same bytes: the socket's write and
+// one read, the scrambler's keystream and the checksum.
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -110,6 +112,52 @@ void BM_ReceiveAndDispatchMemcpyReference(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
 BENCHMARK(BM_ReceiveAndDispatchMemcpyReference);
+
+// The stream through the socket pair with one write and one read: what the kernel costs.
+void BM_ReceiveSplitSocket(benchmark::State& state) {
+  const std::vector<uint8_t> stream = ServerStream();
+  std::vector<uint8_t> copy(stream.size());
+  int ends[2] = {-1, -1};
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return state.SkipWithError("no socket pair");
+  for (auto _ : state) {
+    if (write(ends[0], stream.data(), stream.size()) != static_cast<ssize_t>(stream.size())) break;
+    size_t got = 0;
+    while (got < copy.size()) {
+      const ssize_t result = recv(ends[1], copy.data() + got, copy.size() - got, 0);
+      if (result <= 0) break;
+      got += static_cast<size_t>(result);
+    }
+    benchmark::ClobberMemory();
+  }
+  close(ends[0]);
+  close(ends[1]);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_ReceiveSplitSocket);
+
+// The receive keystream over the same number of bytes.
+void BM_ReceiveSplitScrambler(benchmark::State& state) {
+  std::vector<uint8_t> bytes = ServerStream();
+  for (auto _ : state) {
+    uint32_t keystream = kSeed;
+    ScrambleTraffic(bytes.data(), bytes.size(), keystream);
+    benchmark::DoNotOptimize(keystream);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReceiveSplitScrambler);
+
+// The checksum over the same number of bytes.
+void BM_ReceiveSplitChecksum(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = ServerStream();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PayloadChecksum(bytes.data(), bytes.size()));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReceiveSplitChecksum);
 
 // One 200 ms tick of a busy player: steps, a target, uses, a chat line; sealed and sent.
 void BM_EncodeTickOurs(benchmark::State& state) {

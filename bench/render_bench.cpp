@@ -1,7 +1,10 @@
 // The drawing hot paths beside what a user would pick instead, in the same run: SDL2's own
 // colour-keyed (and run-length accelerated) 8-bit blits and its 8-bit to 32-bit conversion, and a
 // straightforward per-pixel lit blit. Each pair does the same work into the same kind of memory;
-// compare the times of "Ours" and "Sdl" / "Reference" within a pair.
+// compare the times of "Ours" and "Sdl" / "Reference" within a pair. The floors say how near a
+// path is to the bare memory traffic it cannot avoid: "MemcpyRows" copies the same tile rows,
+// "Floor" shades each pixel with one lookup at one level per tile, "MemcpyOutput" copies the
+// expanded frame's bytes.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -161,6 +164,26 @@ void BM_ViewOfTransparentTiles_SdlKey(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewOfTransparentTiles_SdlKey);
 
+// The bare traffic of the transparent view: the same 21 x 21 tiles' rows copied with memcpy.
+void BM_ViewOfTransparentTiles_MemcpyRows(benchmark::State& state) {
+  const auto tile = ObjectTile();
+  SDL_Surface* target = Surface8(kFrameWidth, kFrameHeight);
+  auto* pixels = static_cast<uint8_t*>(target->pixels);
+  for (auto _ : state) {
+    for (int r = 0; r < kViewTiles; ++r) {
+      for (int c = 0; c < kViewTiles; ++c) {
+        uint8_t* dst = pixels + (8 + 16 * r) * target->pitch + 8 + 16 * c;
+        for (int row = 0; row < kTileSide; ++row)
+          std::memcpy(dst + row * target->pitch, &tile[row * kTileSide], kTileSide);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kViewTiles * kViewTiles);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_ViewOfTransparentTiles_MemcpyRows);
+
 // Shade tables of a plausible palette: level l maps c to c scaled toward 0.
 void FillShadeTables() {
   for (int level = 0; level < kShadeLevels; ++level) {
@@ -192,7 +215,18 @@ void LitReference(const TileTarget& target, const uint8_t* pixels, int x, int y,
   }
 }
 
-template <bool kOurs>
+// The floor of any lit blit: one shade lookup per pixel, at one level for the whole tile.
+void LitFloor(const TileTarget& target, const uint8_t* pixels, int x, int y, const Corners& k) {
+  const ShadeTable& shade = ShadeTables[static_cast<size_t>(std::clamp(k.topLeft >> 16, 0, kShadeLevels - 1))];
+  for (int r = 0; r < kTileSide; ++r) {
+    uint8_t* dst = target.pixels + (y + r) * target.pitch + x;
+    for (int c = 0; c < kTileSide; ++c) dst[c] = shade[pixels[r * kTileSide + c]];
+  }
+}
+
+enum class LitKind { kOurs, kReference, kFloor };
+
+template <LitKind kKind>
 void LitView(benchmark::State& state) {
   FillShadeTables();
   std::array<uint8_t, kTilePixels> tile{};
@@ -208,11 +242,13 @@ void LitView(benchmark::State& state) {
     for (int r = 0; r < kViewTiles; ++r) {
       for (int c = 0; c < kViewTiles; ++c) {
         const Corners& k = corners[static_cast<size_t>(r * kViewTiles + c)];
-        if constexpr (kOurs) {
+        if constexpr (kKind == LitKind::kOurs) {
           DrawTileLit(gTileTarget, tile.data(), k.topLeft, 8 + 16 * c, 8 + 16 * r, k.topRight, k.bottomLeft,
                       k.bottomRight);
-        } else {
+        } else if constexpr (kKind == LitKind::kReference) {
           LitReference(gTileTarget, tile.data(), 8 + 16 * c, 8 + 16 * r, k);
+        } else {
+          LitFloor(gTileTarget, tile.data(), 8 + 16 * c, 8 + 16 * r, k);
         }
       }
     }
@@ -224,13 +260,17 @@ void LitView(benchmark::State& state) {
 }
 
 void BM_ViewOfLitTiles_Ours(benchmark::State& state) {
-  LitView<true>(state);
+  LitView<LitKind::kOurs>(state);
 }
 void BM_ViewOfLitTiles_Reference(benchmark::State& state) {
-  LitView<false>(state);
+  LitView<LitKind::kReference>(state);
+}
+void BM_ViewOfLitTiles_Floor(benchmark::State& state) {
+  LitView<LitKind::kFloor>(state);
 }
 BENCHMARK(BM_ViewOfLitTiles_Ours);
 BENCHMARK(BM_ViewOfLitTiles_Reference);
+BENCHMARK(BM_ViewOfLitTiles_Floor);
 
 std::array<uint8_t, 768> BenchPalette() {
   std::array<uint8_t, 768> palette{};
@@ -282,5 +322,18 @@ void BM_PresentExpand_Sdl(benchmark::State& state) {
   SDL_FreeSurface(screen);
 }
 BENCHMARK(BM_PresentExpand_Sdl);
+
+// The bare traffic of the expansion: the 32-bit frame's bytes copied with memcpy.
+void BM_PresentExpand_MemcpyOutput(benchmark::State& state) {
+  std::vector<uint32_t> expanded(kFrameWidth * kFrameHeight, 0xFF102030u);
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (auto _ : state) {
+    std::memcpy(screen->pixels, expanded.data(), expanded.size() * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight);
+  SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_PresentExpand_MemcpyOutput);
 
 }  // namespace

@@ -176,6 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t step = 0; step <= size && services.link.IsConnected(); ++step) {
       services.NetworkUpdate(ClientServices::kReceiveInterval);
       if (gClientServices == nullptr) break;
+      // Now and then as if a modal box ran: frames taken in only within the backlog's room.
+      if (step % 4 == 3) services.DrainWhileModal();
       // The frame the world was drawn from: what the messages built must draw without fault.
       if (gCamera != nullptr) gCamera->DrawWorldViewInto(kNoTarget, 8, 8, ClientServices::kReceiveInterval);
       DrawContainerWindows();

@@ -58,10 +58,6 @@ std::string ChatColours(uint8_t channel, std::string_view name, std::string_view
   return std::string("@") + colours[0] + std::string(name) + ": @" + colours[1] + std::string(text);
 }
 
-constexpr uint32_t CharacterObjectId(int64_t character) {
-  return kFirstPlayerId + static_cast<uint32_t>(character) * 2;
-}
-
 }  // namespace
 
 // Every command is read whole through the layout table before anyone acts on it, so a handler
@@ -131,6 +127,11 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
     if (std::string error = items_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
   }
+  if (StoreModule::Handles(fields.type)) {
+    if (std::string error = store_.OnCommand(session, fields); !error.empty()) Drop(session, error);
+    return;
+  }
+  if (guilds_.HandleCommand(session, fields)) return;
   void (GameServer::*handler)(Session&, const wire::Fields&) = nullptr;
   switch (fields.type) {
     case kCmdMove:
@@ -150,6 +151,9 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
       break;
     case kCmdMessageBoxAnswer:
       handler = &GameServer::OnMessageBoxAnswer;
+      break;
+    case kCmdAlignmentLock:
+      handler = &GameServer::OnAlignmentLock;
       break;
     default:
       break;
@@ -318,7 +322,13 @@ void GameServer::OnCreate(Session& session, const wire::Fields& fields) {
 
 void GameServer::OnDelete(Session& session, const wire::Fields& fields) {
   const int64_t slot = fields.Number("slot");
-  if (slot < kCharacterSlots) characters_.Delete(session.account->id, static_cast<int>(slot));
+  if (slot >= kCharacterSlots) {
+    SendCharacterList(session);
+    return;
+  }
+  if (const std::optional<CharacterRecord> doomed = characters_.Load(session.account->id, static_cast<int>(slot)))
+    guilds_.CharacterDeleted(doomed->id);
+  characters_.Delete(session.account->id, static_cast<int>(slot));
   SendCharacterList(session);
 }
 
@@ -363,10 +373,13 @@ void GameServer::EnterWorld(Session& session) {
   PacketStream& link = *session.link;
   WriteCharacterName(link, c.name);
   WritePickUpInterval(link, kPickUpInterval);
-  WriteWorldEntry(link, session.characterId, session.bodyId, false, c.map, c.x, c.y);
+  const PlayerOptionsRecord chosen = playerOptions_.Load(c.id);
+  WriteWorldEntry(link, session.characterId, session.bodyId, chosen.alignmentLock, c.map, c.x, c.y);
+  SendMarker(link, chosen);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
   SendEntryState(session);
   items_.Enter(session);
+  guilds_.EnterWorld(session);
   Log(LogLevel::kInfo, "session %d: %s entered the world at %d (%d, %d)", session.number, c.name.c_str(), c.map, c.x,
       c.y);
 }
@@ -492,14 +505,14 @@ void GameServer::RelayLine(Session& hearer, uint8_t channel, std::string_view li
   WriteChatLine(*hearer.link, channel, line);
 }
 
-// This server keeps no guild roster yet: every character belongs to the same unnamed guild, so
-// guild chat reaches everyone in the world who shares the sender's guild name.
+// Guild chat reaches the sender's guild only; without a guild it reaches nobody.
 void GameServer::RelayToGuild(Session& session, std::string_view text) {
-  std::vector<uint32_t> members;
-  for (uint32_t body : world_.AllPlayers()) {
-    Session* other = SessionOfBody(body);
-    if (other != nullptr && other->guild == session.guild) members.push_back(body);
+  if (session.guildId == 0) {
+    WriteChatLine(*session.link, kChannelSystem, "You do not belong to a guild.");
+    return;
   }
+  std::vector<uint32_t> members;
+  for (Session* member : guilds_.OnlineMembers(session.guildId)) members.push_back(member->bodyId);
   RelayChat(session, kChannelGuild, text, members);
 }
 
@@ -521,6 +534,8 @@ bool GameServer::RunChatCommand(Session& session, const std::string& text) {
   PacketStream& link = *session.link;
   if (text == "/reveal") {
     SendRevealRow(session, 0);
+  } else if (text == "/mark" || text.starts_with("/mark ")) {
+    MarkPlace(session, std::string_view(text).substr(5));
   } else if (text == "/ask") {
     WriteServerQuestion(link, "Do you wish to hear the news of the realm?");
     session.asked = Session::Asked::kQuestion;
@@ -545,6 +560,7 @@ void GameServer::OnMessageBoxAnswer(Session& session, const wire::Fields& fields
   }
   const Session::Asked asked = session.asked;
   session.asked = Session::Asked::kNothing;
+  if (guilds_.Answer(session, asked, value != 0)) return;
   // An answer nobody asked for (a box the client opened itself) is not news to anyone.
   if (asked != Session::Asked::kQuestion) return;
   WriteChatLine(*session.link, kChannelSystem,
@@ -596,6 +612,35 @@ void GameServer::OnRevealRowRequest(Session& session, const wire::Fields& fields
   const int64_t row = fields.Number("row");
   if (session.lastRevealRow >= 0 && map == 0 && row == session.lastRevealRow + 1)
     SendRevealRow(session, static_cast<int>(row));
+}
+
+// The options window's lock: kept for the character and sent back at its next world entry.
+void GameServer::OnAlignmentLock(Session& session, const wire::Fields& fields) {
+  const int64_t locked = fields.Number("locked");
+  if (locked > 1) {
+    Drop(session, "bad alignment lock");
+    return;
+  }
+  if (!playerOptions_.SaveAlignmentLock(session.character->id, locked != 0))
+    Log(LogLevel::kError, "session %d: the alignment lock was not stored", session.number);
+}
+
+// The automap's marker, at the player's tile or at the tile named, on the player's map.
+void GameServer::MarkPlace(Session& session, std::string_view arguments) {
+  const Mobile* body = world_.Find(session.bodyId);
+  if (body == nullptr) return;
+  int x = 0;
+  int y = 0;
+  std::string reply;
+  if (!ParseMarkPlace(arguments, body->x, body->y, x, y, reply)) {
+    WriteChatLine(*session.link, kChannelSystem, reply);
+    return;
+  }
+  if (!playerOptions_.SaveMarker(session.character->id, body->map, x, y))
+    Log(LogLevel::kError, "session %d: the map marker was not stored", session.number);
+  SendMarker(*session.link, PlayerOptionsRecord{false, true, x, y, body->map});
+  WriteChatLine(*session.link, kChannelSystem,
+                "Your map is marked at " + std::to_string(x) + ", " + std::to_string(y) + ".");
 }
 
 void GameServer::SendRevealRow(Session& session, int row) {

@@ -2,15 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "server/character_sheet.h"
+#include "server/guilds.h"
 #include "server/items.h"
 #include "server/log.h"
+#include "server/player_options.h"
 #include "server/shops.h"
+#include "server/store_ledger.h"
 
 namespace server {
 namespace {
@@ -33,14 +37,23 @@ constexpr std::array<std::string_view, 5> kSchemaV1 = {
     "CREATE INDEX characters_by_account ON characters (account)",
 };
 
+struct SchemaStep {
+  std::string_view name;
+  std::span<const std::string_view> statements;
+};
+
 // The schema steps in order: step i brings a database from version i to i + 1, in one
-// transaction with the new version number. A feature module adds its step at the end.
-std::vector<std::span<const std::string_view>> SchemaSteps() {
+// transaction with the new version number. A feature module adds its step at the end; tests find
+// a step's place by its name, so steps may be added in any order.
+std::vector<SchemaStep> SchemaSteps() {
   return {
-      kSchemaV1,
-      ItemsSchemaStep(),
-      CharacterSheetSchemaStep(),
-      ShopsSchemaStep(),
+      {"accounts and characters", kSchemaV1},
+      {"items", ItemsSchemaStep()},
+      {"character sheet", CharacterSheetSchemaStep()},
+      {"player options", std::span<const std::string_view>(kPlayerOptionsSchema)},
+      {"store", StoreSchemaStep()},
+      {"guilds", GuildSchemaStep()},
+      {"shops", ShopsSchemaStep()},
   };
 }
 
@@ -120,7 +133,14 @@ Database::~Database() {
   sqlite3_close(db_);
 }
 
-std::string Database::Open(const std::string& path) {
+int Database::VersionBefore(std::string_view step) {
+  const std::vector<SchemaStep> steps = SchemaSteps();
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (steps[i].name == step) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Database::Open(const std::string& path, int upToVersion) {
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     std::string error = "cannot open the database " + path + ": " + sqlite3_errmsg(db_);
     sqlite3_close(db_);
@@ -138,19 +158,20 @@ std::string Database::Open(const std::string& path) {
   if (version > kSchemaVersion)
     return "the database " + path + " has schema version " + std::to_string(version) + ", newer than this server's " +
            std::to_string(kSchemaVersion);
-  if (version < kSchemaVersion && !Migrate(version))
-    return "cannot bring the database " + path + " to schema version " + std::to_string(kSchemaVersion);
+  const int wanted = std::clamp(upToVersion, 0, kSchemaVersion);
+  if (version < wanted && !Migrate(version, wanted))
+    return "cannot bring the database " + path + " to schema version " + std::to_string(wanted);
   return {};
 }
 
-bool Database::Migrate(int from) {
-  const std::vector<std::span<const std::string_view>> steps = SchemaSteps();
+bool Database::Migrate(int from, int to) {
+  const std::vector<SchemaStep> steps = SchemaSteps();
   if (from < 0 || static_cast<size_t>(kSchemaVersion) != steps.size()) return false;
   // Each step commits on its own, so a failed later step leaves a database at a version this
   // server still opens and migrates again.
-  for (int version = from; version < kSchemaVersion; ++version) {
+  for (int version = from; version < to; ++version) {
     Transaction transaction(*this);
-    for (std::string_view sql : steps[static_cast<size_t>(version)])
+    for (std::string_view sql : steps[static_cast<size_t>(version)].statements)
       if (!Execute(sql)) return false;
     // The version is a number of our own, never outside input.
     if (!Execute("PRAGMA user_version = " + std::to_string(version + 1)) || !transaction.Commit()) return false;

@@ -41,7 +41,7 @@ private:
 class Database {
 public:
   // The number of schema steps (database.cpp lists them).
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 7;
 
   Database() = default;
   ~Database();
@@ -50,7 +50,10 @@ public:
 
   // Opens or creates the file, switches to WAL and brings the schema to kSchemaVersion. Returns
   // the empty text or a one-line error (unreadable file, a schema newer than this server).
-  std::string Open(const std::string& path);
+  // upToVersion stops the migration early, for tests that make a database of an older version.
+  std::string Open(const std::string& path, int upToVersion = kSchemaVersion);
+  // The schema version a database has right before the step of that name (-1: no such step).
+  static int VersionBefore(std::string_view step);
   bool IsOpen() const { return db_ != nullptr; }
   sqlite3* Handle() const { return db_; }
   Statement Prepare(std::string_view sql) const { return Statement(db_, sql); }
@@ -65,7 +68,7 @@ public:
 
 private:
   bool Execute(std::string_view sql) const;
-  bool Migrate(int from);
+  bool Migrate(int from, int to);
 
   sqlite3* db_ = nullptr;
 };

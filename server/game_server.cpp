@@ -61,13 +61,17 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       data_(data),
       accounts_(db),
       characters_(db),
+      playerOptions_(db),
       verifier_(&AccountStore::TicketMatches),
       world_(data, *this),
       items_(db, data, world_),
       sheet_(data, world_, items_),
       shops_(db, data, world_, items_),
-      recipes_(data, world_, items_, sheet_) {
+      recipes_(data, world_, items_, sheet_),
+      storeGrants_(items_, data),
+      store_(db, world_, sessions_, CatalogueFor(data)) {
   items_.SetWardrobe(&sheet_);
+  store_.itemGrants = &storeGrants_;
   world_.SpawnCreatures();
   if (!items_.Start()) Log(LogLevel::kError, "items: cannot read the items");
   if (!shops_.Start()) Log(LogLevel::kError, "shops: cannot read the merchants' stock");
@@ -472,11 +476,24 @@ void GameServer::MobileEntered(uint32_t viewer, const Mobile& mobile, int place)
   if (session == nullptr) return;
   uint16_t word = static_cast<uint16_t>(place) | 0x8000;
   if (mobile.player) word |= 0x4000;
-  WriteMobileInView(*session->link, mobile.id, static_cast<uint16_t>(mobile.type & 0xFFF), word, "", 0);
+  // A player's guild tag stands over its name.
+  const Session* owner = mobile.player ? SessionOfBody(mobile.id) : nullptr;
+  WriteMobileInView(*session->link, mobile.id, static_cast<uint16_t>(mobile.type & 0xFFF), word,
+                    owner != nullptr ? std::string_view(owner->guildTag) : std::string_view(), 0);
   const ObjectType* type = data_.Types() != nullptr ? data_.Types()->GetType(mobile.type) : nullptr;
   // The type word's four alignment bits cannot carry a townsperson's 100; the alignment message can.
   if (!mobile.player && type != nullptr && type->n_alng > 0 && type->n_alng <= 100)
     WriteObjectAlignment(*session->link, mobile.id, static_cast<uint8_t>(type->n_alng));
+}
+
+void GameServer::ShowTitle(Session& player) {
+  const Mobile* body = world_.Find(player.bodyId);
+  if (body == nullptr) return;
+  for (uint32_t viewer : world_.PlayersInView(body->map, body->x, body->y)) {
+    const Mobile* seer = world_.Find(viewer);
+    if (viewer != body->id && seer != nullptr)
+      MobileEntered(viewer, *body, ViewPlace(seer->x, seer->y, body->x, body->y));
+  }
 }
 
 void GameServer::ItemEntered(uint32_t viewer, uint32_t id, int type, int place) {

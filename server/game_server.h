@@ -13,12 +13,16 @@
 #include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/guilds.h"
 #include "server/item_rules.h"
 #include "server/login_verifier.h"
 #include "server/options.h"
+#include "server/player_options.h"
 #include "server/recipes.h"
 #include "server/session.h"
 #include "server/shops.h"
+#include "server/store.h"
+#include "server/store_item_grants.h"
 #include "server/tick_statistics.h"
 #include "server/world.h"
 #include "server/world_data.h"
@@ -54,6 +58,7 @@ public:
   const ItemRules& Items() const { return items_; }
   const Shops& Merchants() const { return shops_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
 
@@ -102,6 +107,8 @@ private:
   void OnNameRequest(Session& session, const wire::Fields& fields);
   void OnLookAtPlayer(Session& session, const wire::Fields& fields);
   void OnRevealRowRequest(Session& session, const wire::Fields& fields);
+  void OnAlignmentLock(Session& session, const wire::Fields& fields);
+  void MarkPlace(Session& session, std::string_view arguments);
   void SendRevealRow(Session& session, int row);
   void SendCharacterList(Session& session);
   void EnterWorld(Session& session);
@@ -117,6 +124,8 @@ private:
   void ChangeTypeOffsets();
   void Broadcast(void (*write)(PacketStream&, uint8_t), uint8_t value);
   Session* SessionOfBody(uint32_t body);
+  // The player's body is shown again to the other players who see it (its title changed).
+  void ShowTitle(Session& player);
 
   // ---- ViewSink
   void MobileEntered(uint32_t viewer, const Mobile& mobile, int place) override;
@@ -131,6 +140,7 @@ private:
   const WorldData& data_;
   AccountStore accounts_;
   CharacterStore characters_;
+  PlayerOptionsStore playerOptions_;
   LoginVerifier verifier_;
   std::unordered_map<int, Account> checking_;  // by session number, while its ticket is checked
   World world_;
@@ -149,6 +159,7 @@ private:
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::unordered_map<uint32_t, Session*> bodies_;
+  Guilds guilds_{db_, sessions_, [this](Session& member) { ShowTitle(member); }};
   double stepNow_ = 0;  // the virtual time of the step being run
   uint64_t tickCount_ = 0;
   double nextTick_ = -1;
@@ -159,6 +170,8 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  StoreItemGrants storeGrants_;
+  StoreModule store_;
 };
 
 }  // namespace server

@@ -9,6 +9,7 @@
 #include "server/log.h"
 #include "server/options.h"
 #include "server/server_clock.h"
+#include "server/store_ledger.h"
 #include "server/world_data.h"
 
 namespace {
@@ -24,6 +25,19 @@ int Fail(const std::string& error) {
   return 1;
 }
 
+// The operator's grant: one transaction on the database, which a running server reads afresh at
+// the player's next store request.
+int ChangeTokens(const server::Options& options, server::Database& db) {
+  server::StoreCatalogue catalogue;
+  server::StoreLedger ledger(db, catalogue);
+  std::optional<int64_t> account = ledger.AccountNamed(options.accountName);
+  if (!account) return Fail("no closed account or character named " + options.accountName);
+  std::optional<int32_t> balance = ledger.ChangeTokens(*account, options.tokenChange);
+  if (!balance) return Fail("the balance of " + options.accountName + " would leave 0 to 2000000000");
+  std::printf("%s: %d tokens\n", options.accountName.c_str(), *balance);
+  return 0;
+}
+
 int RunAccountCommand(const server::Options& options, server::Database& db) {
   server::AccountStore accounts(db);
   switch (options.command) {
@@ -34,6 +48,8 @@ int RunAccountCommand(const server::Options& options, server::Database& db) {
       std::printf("%s\n", ticket->c_str());
       return 0;
     }
+    case server::Command::kAccountTokens:
+      return ChangeTokens(options, db);
     case server::Command::kAccountRemove:
       if (!accounts.Remove(options.accountName)) return Fail("no closed account " + options.accountName);
       return 0;

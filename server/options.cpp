@@ -69,9 +69,29 @@ bool TakesValue(std::string_view name) {
   return false;
 }
 
-// "account add NAME", "account remove NAME", "account list".
+// "+N" or "-N": a signed whole number of tokens, at most two thousand million either way.
+bool ParseTokenChange(std::string_view text, int64_t& change) {
+  if (text.size() < 2 || text.size() > 11 || (text[0] != '+' && text[0] != '-')) return false;
+  int64_t value = 0;
+  for (char c : text.substr(1)) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 2000000000) return false;
+  change = text[0] == '-' ? -value : value;
+  return true;
+}
+
+// "account add NAME", "account remove NAME", "account list", "account tokens NAME +N|-N".
 std::string ParseAccountCommand(const std::vector<std::string_view>& words, Options& options) {
-  if (words.empty()) return "account wants add, remove or list";
+  if (words.empty()) return "account wants add, remove, list or tokens";
+  if (words[0] == "tokens") {
+    if (words.size() != 3 || !ParseTokenChange(words[2], options.tokenChange))
+      return "usage: morvane-server account tokens NAME +N|-N (NAME: a closed account or a character)";
+    options.command = Command::kAccountTokens;
+    options.accountName = words[1];
+    return {};
+  }
   if (words[0] == "list" && words.size() == 1) {
     options.command = Command::kAccountList;
     return {};
@@ -81,7 +101,7 @@ std::string ParseAccountCommand(const std::vector<std::string_view>& words, Opti
     options.accountName = words[1];
     return {};
   }
-  return "usage: morvane-server account add NAME | remove NAME | list";
+  return "usage: morvane-server account add NAME | remove NAME | list | tokens NAME +N|-N";
 }
 
 }  // namespace
@@ -138,6 +158,7 @@ std::string ResolveDefaults(Options& options) {
 std::string HelpText() {
   return "usage: morvane-server --data <game folder> [options]\n"
          "       morvane-server account add NAME | remove NAME | list [--data <game folder> | --db <file>]\n"
+         "       morvane-server account tokens NAME +N|-N [--data <game folder> | --db <file>]\n"
          "\n"
          "  --data FOLDER          the game folder; its data set is Data/<server name>/\n"
          "  --listen HOST:PORT     IPv4 address and port to listen on (default 127.0.0.1:7777)\n"
@@ -152,7 +173,9 @@ std::string HelpText() {
          "  --idle-timeout SEC     a client silent this long is dropped (default 120)\n"
          "  --start-hour H         the game hour at start, 0 to 23 (default 8); an hour lasts a minute\n"
          "\n"
-         "'account add NAME' prints the new account's login ticket once; only a salted hash of it is kept.\n";
+         "'account add NAME' prints the new account's login ticket once; only a salted hash of it is kept.\n"
+         "'account tokens NAME +N' grants N store tokens (-N takes them back) to a closed account or to the\n"
+         "account of the character NAME, and prints the new balance; a running server sees it at once.\n";
 }
 
 }  // namespace server

@@ -7,7 +7,7 @@
 
 namespace server {
 
-enum class Command { kRun, kHelp, kAccountAdd, kAccountRemove, kAccountList };
+enum class Command { kRun, kHelp, kAccountAdd, kAccountRemove, kAccountList, kAccountTokens };
 
 struct Options {
   Command command = Command::kRun;
@@ -23,7 +23,8 @@ struct Options {
   double offsetInterval = 0.0;  // --offset-interval seconds between type offset changes; 0 never
   double idleTimeout = 120.0;   // --idle-timeout seconds of silence before a client is dropped
   double startHour = 8.0;       // --start-hour: the game hour when the server starts (0 to 23)
-  std::string accountName;      // account add|remove NAME
+  std::string accountName;      // account add|remove|tokens NAME
+  int64_t tokenChange = 0;      // account tokens NAME +N|-N
 };
 
 // Fills options from the arguments after the program name. Returns the empty text on success,

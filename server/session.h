@@ -67,7 +67,7 @@ struct Session {
   std::optional<uint8_t> pendingIncomingOffset;
   int lastRevealRow = -1;
   // The server's question or notice waiting for its answer (command 93).
-  enum class Asked { kNothing, kQuestion, kNotice };
+  enum class Asked { kNothing, kQuestion, kNotice, kFoundGuild, kGuildInvitation };
   Asked asked = Asked::kNothing;
   // Set by the "/burden" chat command: every step is refused with the over-burdened notice.
   bool overBurdened = false;
@@ -76,12 +76,20 @@ struct Session {
   // Fallen: no step or blow until it rises again.
   bool dead = false;
   double reviveAt = 0;
+  // The token balance the client was last told (-1: the one of the login's server information).
+  int32_t storeBalanceTold = -1;
   // One allowance per chat channel.
   std::array<ChatAllowance, 6> chat;
-  // The guild the character belongs to (empty: the unnamed one); guild chat reaches its members.
-  std::string guild;
   // Open container windows and the item on the pointer.
   PlayerItems items;
+  // The guild the character belongs to (0: none), kept by the guilds; guild chat reaches its
+  // members. The guild whose invitation is waiting for the answer.
+  int64_t guildId = 0;
+  int64_t invitedTo = 0;
+  // The guild's name (for the status) and tag (shown over the player's name to those who see it
+  // come into view).
+  std::string guild;
+  std::string guildTag;
 };
 
 }  // namespace server

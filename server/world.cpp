@@ -388,6 +388,10 @@ const Mobile* World::Find(uint32_t id) const {
   return const_cast<World*>(this)->FindMutable(id);
 }
 
+void World::RenamePlayer(uint32_t body, const std::string& name) {
+  if (Player* player = FindPlayer(body)) player->body.name = name;
+}
+
 Mobile* World::FindMutable(uint32_t id) {
   if (id >= kFirstCreatureId) {
     size_t index = id - kFirstCreatureId;

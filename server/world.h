@@ -27,6 +27,11 @@ constexpr uint32_t kFirstPlayerId = 0x100000;
 constexpr uint32_t kFirstObjectId = 0x600000;
 constexpr uint32_t kFirstCreatureId = 0x700000;
 
+// A stored character's object id on the wire; its body's is the next one.
+constexpr uint32_t CharacterObjectId(int64_t character) {
+  return kFirstPlayerId + static_cast<uint32_t>(character) * 2;
+}
+
 struct Mobile {
   uint32_t id = 0;
   int map = -1;  // -1 until placed
@@ -80,6 +85,8 @@ public:
   // view is filled at the next UpdateViews.
   const Mobile& AddPlayer(uint32_t body, const std::string& name, int type, int map, int x, int y);
   void RemovePlayer(uint32_t body);
+  // The player's body bears a new name (a store rename).
+  void RenamePlayer(uint32_t body, const std::string& name);
   // One step; false (nothing changes) when the target tile is blocked or off the map. Stepping on
   // a portal takes the player to its other end.
   bool MovePlayer(uint32_t body, int direction);

@@ -46,6 +46,16 @@ int MorvaneEntry(int argc, char** argv) {
   WriteLogLine("Init Main");
   std::remove(kLogFileName);
   app->ReadCommandLine(JoinArguments(argc, argv));
+  if (!app->LoginTicketIsSendable()) {
+    // Sent as it stands, such a ticket is refused by the server as a damaged command and the
+    // player sees only "Lost Connection". The ticket is a secret: neither the box nor the log
+    // shows it, only the rule it breaks.
+    WriteLogLine(kUnsendableTicketText);
+    gPlatform->SystemMessageBox(kMainWindowTitle, kUnsendableTicketText);
+    gPlatform->ReleaseSingleInstance();
+    EndApplication(app);
+    return 1;
+  }
   app->ReadMachineIdentifier();
 
   app->Init();

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/app_gui_host.h"
+#include "app/app_music_control.h"
 #include "app/client_hooks.h"
 #include "app/components.h"
 #include "audio/components.h"
@@ -137,6 +138,7 @@ public:
   bool RightButtonHeld() override { return gApp != nullptr && gApp->rightHeld != 0; }
 };
 AppGameInput gAppGameInput;
+AppMusicControl gAppMusicControl;
 
 // What the screens and the login messages reach of the application object.
 class AppApplicationLink : public ApplicationLink {
@@ -163,14 +165,18 @@ public:
 AppApplicationLink gAppApplicationLink;
 
 // Copies the next space-separated value of text from position into field (cut to fit).
-void NextValue(std::string_view text, size_t& position, char* field, size_t fieldSize) {
+// Copies the next value (cut to the field) and returns its whole length.
+size_t NextValue(std::string_view text, size_t& position, char* field, size_t fieldSize) {
   while (position < text.size() && text[position] == ' ') ++position;
   size_t length = 0;
+  size_t whole = 0;
   while (position < text.size() && text[position] != ' ') {
     if (length + 1 < fieldSize) field[length++] = text[position];
     ++position;
+    ++whole;
   }
   field[length] = '\0';
+  return whole;
 }
 
 void TraceLabel(const char* label) {
@@ -250,11 +256,15 @@ void CMorvaneClient::ReadCommandLine(std::string_view commandLine) {
   loginTicket.fill('\0');
   serverHost.fill('\0');
   size_t position = 0;
-  NextValue(commandLine, position, loginTicket.data(), loginTicket.size());
+  loginTicketWhole = NextValue(commandLine, position, loginTicket.data(), loginTicket.size()) < loginTicket.size();
   NextValue(commandLine, position, serverHost.data(), serverHost.size());
   std::array<char, kCommandLineFieldSize> port{};
   NextValue(commandLine, position, port.data(), port.size());
   serverPort = DecimalValue(port.data());
+}
+
+bool CMorvaneClient::LoginTicketIsSendable() const {
+  return loginTicketWhole && IsWireText(LoginTicket());
 }
 
 void CMorvaneClient::ReadMachineIdentifier() {
@@ -338,6 +348,7 @@ bool CMorvaneClient::Init() {
   if (gClientHooks == nullptr) gClientHooks = &gAppClientHooks;
   if (gApplicationLink == nullptr) gApplicationLink = &gAppApplicationLink;
   if (gGameInput == nullptr) gGameInput = &gAppGameInput;
+  if (gMusicControl == nullptr) gMusicControl = &gAppMusicControl;
 
   InstallClientComponents();
   if (gMusicManager != nullptr) {

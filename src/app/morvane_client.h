@@ -16,6 +16,9 @@ constexpr size_t kKeyDownTableSize = 512;
 constexpr size_t kMachineIdentifierLength = 16;
 constexpr char kSingleInstanceName[] = "Morvane Classic";
 constexpr char kMainWindowTitle[] = "Morvane";
+constexpr char kUnsendableTicketText[] =
+    "The login ticket on the command line cannot be sent to the server: it may hold only printable ASCII "
+    "characters, at most 63 of them.";
 
 // "%02X" for each of the 8 address bytes; bytes beyond length print as "00". out holds 17 bytes.
 void FormatMachineIdentifier(const uint8_t address[8], int length, char out[kMachineIdentifierLength + 1]);
@@ -57,6 +60,9 @@ public:
   void ReadMachineIdentifier();
 
   std::string_view LoginTicket() const { return loginTicket.data(); }
+  // Whether the ticket reached its field whole and every byte of it can go in the login command;
+  // any other ticket can only end in a refusal by the server.
+  bool LoginTicketIsSendable() const;
   std::string_view ServerHost() const { return serverHost.data(); }
   std::string_view MachineIdentifier() const { return machineIdentifier.data(); }
   const std::string& ServerName() const { return serverName; }
@@ -100,6 +106,7 @@ private:
 
   std::array<char, kMachineIdentifierLength + 1> machineIdentifier{};
   std::array<char, kCommandLineFieldSize> loginTicket{};
+  bool loginTicketWhole = true;
   std::array<char, kCommandLineFieldSize> serverHost{};
   std::array<char, 32> mutexName{};
   std::array<uint8_t, 768> palette{};

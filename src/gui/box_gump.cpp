@@ -12,6 +12,22 @@ void DrawClipped(int32_t shape, int32_t x, int32_t y, int32_t left, int32_t top,
 
 }  // namespace
 
+BoxImages::BoxImages()
+    : body(FindShape("msgbox_ul")),
+      right(FindShape("msgbox_r")),
+      bottom(FindShape("msgbox_b")),
+      corner(FindShape("msgbox_br")) {}
+
+void DrawBoxFrame(const BoxImages& images, int32_t x, int32_t y, int32_t width, int32_t height) {
+  const int32_t x2 = x + width;
+  const int32_t y2 = y + height;
+  DrawClipped(images.body, x, y, x, y, x2 - 8, y2 - 8);
+  DrawClipped(images.right, x2 - 7, y + 1, x2 - 8, y, x2, y2 - 8);
+  DrawClipped(images.bottom, x, y2 - 7, x, y2 - 8, x2 - 8, y2);
+  DrawClipped(images.corner, x2 - 7, y2 - 7, x2 - 8, y2 - 8, x2, y2);
+  ResetShapeClip();
+}
+
 BoxGump::BoxGump(BaseGump* parentGump, int32_t gumpId, uint32_t mask) : BaseGump(parentGump, gumpId, mask) {
   bodyImage = FindShape("msgbox_ul");
   rightImage = FindShape("msgbox_r");
@@ -20,11 +36,10 @@ BoxGump::BoxGump(BaseGump* parentGump, int32_t gumpId, uint32_t mask) : BaseGump
 }
 
 void BoxGump::Draw(int32_t x, int32_t y) {
-  const int32_t x2 = x + Width();
-  const int32_t y2 = y + Height();
-  DrawClipped(bodyImage, x, y, x, y, x2 - 8, y2 - 8);
-  DrawClipped(rightImage, x2 - 7, y + 1, x2 - 8, y, x2, y2 - 8);
-  DrawClipped(bottomImage, x, y2 - 7, x, y2 - 8, x2 - 8, y2);
-  DrawClipped(cornerImage, x2 - 7, y2 - 7, x2 - 8, y2 - 8, x2, y2);
-  ResetShapeClip();
+  BoxImages images;
+  images.body = bodyImage;
+  images.right = rightImage;
+  images.bottom = bottomImage;
+  images.corner = cornerImage;
+  DrawBoxFrame(images, x, y, Width(), Height());
 }

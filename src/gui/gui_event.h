@@ -34,6 +34,7 @@ struct GuiEvent {
   BaseGump* target = nullptr;  // word 10: command target; null makes the value the modal result
   BaseGump* source = nullptr;  // word 11: the gump that sent the command
   const char* text = nullptr;  // word 1 of an edit box notification: the box's text (x stays 0)
+  uint8_t typed = 0;           // a key event: the character the platform translated from it (0 none)
 };
 
 // A command event from source to target (null target: a modal result) with value in word 3 and the

@@ -2,9 +2,9 @@
 
 #include "gui/base_gump.h"
 #include "gui/gui_host.h"
+#include "gui/mouse_event.h"
 #include "platform/virtual_keys.h"
 #include "shell/components.h"
-#include "gui/mouse_event.h"
 #include "shell/system_services.h"
 
 GuiEventDispatcher::GuiEventDispatcher() = default;
@@ -47,6 +47,16 @@ void GuiEventDispatcher::PostKey(uint32_t vk) {
   event.value = vk;
   QueueModifiers(event);
   PostEvent(event);
+}
+
+void GuiEventDispatcher::SetTypedChar(uint8_t c) {
+  typedChar = c;
+  for (int back = 1; back <= count; ++back) {
+    GuiEvent& event = ring[static_cast<size_t>((writeIndex - back + kRingSize) % kRingSize)];
+    if (event.kind != EventKey) continue;
+    if (event.typed == 0) event.typed = c;
+    return;
+  }
 }
 
 bool GuiEventDispatcher::KeyHeld(uint32_t vk) const {
@@ -94,6 +104,8 @@ void GuiEventDispatcher::ProcessEvents() {
     const GuiEvent event = ring[readIndex];
     readIndex = (readIndex + 1) % kRingSize;
     --count;
+    // A waiting key brings its own character (or none), whatever came after it.
+    if (event.kind == EventKey) typedChar = event.typed;
     Dispatch(event);
   }
 }

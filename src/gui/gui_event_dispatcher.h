@@ -28,7 +28,10 @@ public:
   // Queued as EventKey with Shift, Alt and Ctrl from the key-down table, only while an active gump exists.
   void PostKey(uint32_t vk);
   // The character of the platform's character message; read by key handlers, cleared after each key.
-  void SetTypedChar(uint8_t c) { typedChar = c; }
+  // The character of the platform's character message. It belongs to the key press just before
+  // it: the newest waiting key event carries it, so that keys that wait in the ring together each
+  // deliver their own character rather than all reading the last one.
+  void SetTypedChar(uint8_t c);
   uint8_t TypedChar() const { return typedChar; }
   // The application's key-down table (256 entries, 1 while held), read for the modifier words of
   // keys and folded moves; null reads as nothing held.

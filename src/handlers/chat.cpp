@@ -11,11 +11,11 @@
 #include "gui/dialog_answer_listener.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/message_box_gump.h"
+#include "handlers/dispatch_table.h"
+#include "handlers/handlers.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
-#include "handlers/dispatch_table.h"
-#include "handlers/handlers.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "screens/chat_sender.h"
@@ -166,7 +166,10 @@ DispatchStep GuildInvitation(PacketStream& link) {
   const uint8_t invitation = link.ReadByte();
   if (Lost(link)) return DispatchStep::kEnd;
   if (invitation != kInvitationAsked) return DispatchStep::kContinue;
-  auto* box = new MessageBoxGump("You have Been asked to join a GUILD. Do you Accept?", MessageBoxGump::kModeYesNo, 0);
+  // The answer goes back with the message-box answer: without it the invitation could never be
+  // accepted.
+  auto* box = new MessageBoxGump("You have Been asked to join a GUILD. Do you Accept?", MessageBoxGump::kModeYesNo, 1,
+                                 &gServerAnswer);
   if (gGuiEventDispatcher != nullptr) gGuiEventDispatcher->RunModal(box);
   return DispatchStep::kContinue;
 }

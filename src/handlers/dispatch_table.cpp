@@ -25,6 +25,7 @@ void InstallDispatchTable() {
   RegisterChatHandlers();
   RegisterItemHandlers();
   RegisterSocialHandlers();
+  RegisterStoreHandlers();
 }
 
 void RegisterHandler(uint8_t type, MessageHandler handler) {

@@ -6,4 +6,5 @@ void RegisterLoginHandlers();   // login.cpp: handshake, login, characters, serv
 void RegisterWorldHandlers();   // world.cpp: world, objects, the player
 void RegisterChatHandlers();    // chat.cpp: chat, text, dialogue, books
 void RegisterItemHandlers();    // items.cpp: containers, items, trade, shops
-void RegisterSocialHandlers();  // social.cpp: guild, store, pets, other players
+void RegisterSocialHandlers();  // social.cpp: guild, pets, other players
+void RegisterStoreHandlers();   // store.cpp: the store's catalogue, purchases, tokens

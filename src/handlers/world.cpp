@@ -44,6 +44,7 @@
 #include "world/name_cache.h"
 #include "world/object_database_manager.h"
 #include "world/projectile_manager.h"
+#include "world/reveal_file.h"
 #include "world/skill_manager.h"
 #include "world/world_maps.h"
 
@@ -134,6 +135,10 @@ DispatchStep WorldEntry(PacketStream& link) {
     const std::string name(gApplicationLink->CharacterName());
     const std::string server(gApplicationLink->ServerName());
     gChatLog->ChatLogWrite("%s Entered '%s' Server", name.c_str(), server.c_str());
+  }
+  // The character is known now: the automap takes up what it saw on earlier stays.
+  if (gWorldMaps != nullptr && gApplicationLink != nullptr) {
+    LoadReveal(*gWorldMaps, RevealNameDigest(gApplicationLink->ServerName(), gApplicationLink->CharacterName()));
   }
   return DispatchStep::kContinue;
 }
@@ -491,11 +496,13 @@ DispatchStep KillCount(PacketStream& link) {
 DispatchStep MapMarker(PacketStream& link) {
   const auto x = static_cast<int32_t>(link.ReadInt());
   const auto y = static_cast<int32_t>(link.ReadInt());
-  const auto value = static_cast<int32_t>(link.ReadInt());
+  const auto map = static_cast<int32_t>(link.ReadInt());
+  if (!link.IsConnected()) return DispatchStep::kEnd;
   if (Screen() != nullptr) {
     Screen()->player.markerX = x;
     Screen()->player.markerY = y;
-    Screen()->player.markerValue = value;
+    Screen()->player.markerMap = map;
+    Screen()->player.markerSet = true;
   }
   return DispatchStep::kContinue;
 }
@@ -519,6 +526,8 @@ DispatchStep RevealRow(PacketStream& link) {
 
 DispatchStep RevealDone(PacketStream& link) {
   ReadSigned(link);
+  if (!link.IsConnected()) return DispatchStep::kEnd;
+  if (gWorldMaps != nullptr) SaveReveal(*gWorldMaps);
   AddViewText("Your Map Reveal has completed.\n");
   return DispatchStep::kContinue;
 }

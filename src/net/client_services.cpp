@@ -172,8 +172,10 @@ void ClientServices::DispatchMessages() {
 
 void ClientServices::DrainWhileModal() {
   if (linkState != LinkState::kConnected) return;
-  // Each step completes at most one frame; the backlog's limit ends a flood.
-  while (link.ReceiveStep() && AcceptNewestFrame()) drainedFrames_ = true;
+  // Frames are taken in only while the backlog has room for them; the rest waits in the socket
+  // (and behind it in the server's send queue), so a box open for long loses nothing and fails
+  // nothing, and the receive ticks after it take in and dispatch the rest in order.
+  while (link.ReceiveStepWithinLimit() && AcceptNewestFrame()) drainedFrames_ = true;
 }
 
 // ---- leaving

@@ -44,8 +44,9 @@ public:
   void DispatchMessages();
   // Ends the connection and the program (see the header's note on destruction).
   void LeaveServer();
-  // While a modal box runs: received bytes still become frames in the backlog (verified as they
-  // complete), so the kernel's buffer cannot fill, but nothing is dispatched or sent.
+  // While a modal box runs: received frames still enter the backlog (verified as they complete)
+  // as long as it has room, so the server's frames keep flowing; nothing is dispatched or sent.
+  // What the backlog has no room for stays in the socket until the box has closed.
   void DrainWhileModal();
 
   // Throttled requests: true (and the flag set) when the caller may send one now.

@@ -21,11 +21,26 @@ bool IsTextByte(uint8_t byte) {
   return (byte >= 0x09 && byte <= 0x0D) || (byte >= 0x20 && byte <= 0x7E);
 }
 
-bool FrameChecksumMatches(const ReceivedPacket& packet) {
-  return PayloadChecksum(packet.data.get(), packet.length) == packet.checksum;
+// The inbox's size: a backlog at its limit even of one-byte frames (each with its header) and room
+// behind it for two whole frames, so the next frame can always be completed and only the limit
+// itself ever fails the link. Pages never written cost no memory.
+int32_t InboxCapacity(int receiveCapacity) {
+  return (1 + kFrameHeaderSize) * kLinkCapacity + 2 * (kFrameHeaderSize + std::min(receiveCapacity, kMaxPayloadLength));
+}
+
+// A frame in the inbox: its header's checksum against its (descrambled) payload.
+bool FrameChecksumMatches(const uint8_t* frame) {
+  return PayloadChecksum(frame + kFrameHeaderSize, LoadShort(frame)) == LoadShort(frame + 2);
 }
 
 }  // namespace
+
+bool IsWireText(std::string_view text) {
+  for (const char c : text) {
+    if (!IsTextByte(static_cast<uint8_t>(c))) return false;
+  }
+  return true;
+}
 
 PacketStream::PacketStream(uint32_t incomingTypeOffset, uint32_t outgoingTypeOffset, const LinkBufferSizes& sizes)
     : incomingTypeOffset_(incomingTypeOffset),
@@ -34,7 +49,8 @@ PacketStream::PacketStream(uint32_t incomingTypeOffset, uint32_t outgoingTypeOff
       sendCapacity_(std::max(1, sizes.send)),
       maxPayload_(std::min(sendCapacity_, kMaxPayloadLength)),
       queueCapacity_(std::max(sizes.queue, kFrameHeaderSize + maxPayload_)),
-      receiveBuffer_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(receiveCapacity_))),
+      inboxCapacity_(InboxCapacity(receiveCapacity_)),
+      inbox_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(inboxCapacity_))),
       sendFrame_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(kFrameHeaderSize + sendCapacity_))),
       queue_(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(queueCapacity_))) {
   StoreShort(sendFrame_.get(), 0);
@@ -44,15 +60,11 @@ PacketStream::PacketStream(uint32_t incomingTypeOffset, uint32_t outgoingTypeOff
 // ---- link
 
 void PacketStream::ClearFrames() {
-  receiveHeader_.fill(0);
   StoreShort(sendFrame_.get(), 0);
   StoreShort(sendFrame_.get() + 2, 0);
   sendLength_ = 0;
   connected_ = 0;
   failed_ = 0;
-  receivingBody_ = 0;
-  receivedSoFar_ = 0;
-  expectedLength_ = -1;
   backlogBytes_ = 0;
   receiveState_ = 0;
   sendState_ = 0;
@@ -92,7 +104,8 @@ void PacketStream::AttachAccepted(int descriptor) {
 }
 
 void PacketStream::ReleaseBacklog() {
-  backlog_.clear();
+  readPosition_ = headEnd_ = headStart_ = newestStart_ = completeEnd_ = rawEnd_ = 0;
+  backlogCount_ = 0;
   backlogBytes_ = 0;
 }
 
@@ -110,8 +123,87 @@ void PacketStream::FailLink() {
 
 // ---- receiving
 
-bool PacketStream::Received(int result) {
-  if (result > 0) return true;
+bool PacketStream::ReceiveStep() {
+  return Receive(false);
+}
+
+bool PacketStream::ReceiveStepWithinLimit() {
+  return Receive(true);
+}
+
+bool PacketStream::Receive(bool withinLimit) {
+  if (failed_ != 0 || connected_ == 0) return false;
+  if (backlogBytes_ > kLinkCapacity) {
+    Trace("Packet Backlog was too big.");
+    FailLink();
+    return false;
+  }
+  // A frame held back by the limit, or a damaged header, is settled without asking the socket.
+  Taken taken = TakeFrame(withinLimit);
+  // A read that brings a header alone asks again at once for the body it announces.
+  for (int reads = 0; reads < 2 && taken == Taken::kPartial; ++reads) {
+    if (!ReadSocket(withinLimit)) return false;
+    taken = TakeFrame(withinLimit);
+    if (rawEnd_ - completeEnd_ != kFrameHeaderSize) break;
+  }
+  return taken == Taken::kFrame;
+}
+
+PacketStream::Taken PacketStream::TakeFrame(bool withinLimit) {
+  const int32_t received = rawEnd_ - completeEnd_;
+  if (received < kFrameHeaderSize) return Taken::kPartial;
+  const int32_t start = completeEnd_;
+  const int32_t length = LoadShort(inbox_.get() + start);
+  if (length == 0 || length > receiveCapacity_) {
+    FailLink();
+    return Taken::kFailed;
+  }
+  if (received < kFrameHeaderSize + length) return Taken::kPartial;
+  const int32_t held = backlogBytes_ + backlogCount_ * kFrameHeaderSize;
+  if (withinLimit && backlogCount_ > 0 && held + kFrameHeaderSize + length > kLinkCapacity) return Taken::kHeld;
+  if (receiveState_ != 0)
+    ScrambleTraffic(inbox_.get() + start + kFrameHeaderSize, static_cast<size_t>(length), receiveState_);
+  completeEnd_ = start + kFrameHeaderSize + length;
+  newestStart_ = start;
+  backlogBytes_ += length;
+  if (backlogCount_++ == 0) EnterHead(start);
+  return Taken::kFrame;
+}
+
+void PacketStream::CompactInbox() {
+  const int32_t keep = backlogCount_ > 0 ? headStart_ : completeEnd_;
+  const bool roomShort = inboxCapacity_ - rawEnd_ < WantedBytes();
+  if (keep == 0 || (backlogCount_ > 0 && !roomShort)) return;
+  std::memmove(inbox_.get(), inbox_.get() + keep, static_cast<size_t>(rawEnd_ - keep));
+  if (backlogCount_ == 0) readPosition_ = headEnd_ = headStart_ = newestStart_ = keep;
+  for (int32_t* offset : {&readPosition_, &headEnd_, &headStart_, &newestStart_, &completeEnd_, &rawEnd_})
+    *offset -= keep;
+}
+
+int32_t PacketStream::WantedBytes() const {
+  const int32_t received = rawEnd_ - completeEnd_;
+  if (received < kFrameHeaderSize) return kFrameHeaderSize - received;
+  // The rest of this frame and the next one's header: one read per frame, and nothing beyond the
+  // next header leaves the socket, so whoever waits for the socket to be readable still sees
+  // every frame that is not yet taken.
+  return kFrameHeaderSize + LoadShort(inbox_.get() + completeEnd_) - received + kFrameHeaderSize;
+}
+
+bool PacketStream::ReadSocket(bool withinLimit) {
+  CompactInbox();
+  const int32_t room = std::min(inboxCapacity_ - rawEnd_, WantedBytes());
+  if (room <= 0) {
+    // Only a backlog that is never dispatched can fill the inbox; taking in more would lose bytes.
+    if (withinLimit) return false;
+    Trace("Packet Backlog was too big.");
+    FailLink();
+    return false;
+  }
+  const int result = socket_.Receive(inbox_.get() + rawEnd_, room);
+  if (result > 0) {
+    rawEnd_ += result;
+    return true;
+  }
   if (result == 0) {
     Disconnect();
   } else if (!socket_.LastErrorIsWouldBlock()) {
@@ -120,62 +212,18 @@ bool PacketStream::Received(int result) {
   return false;
 }
 
-bool PacketStream::ReceiveHeader() {
-  const int result = socket_.Receive(receiveHeader_.data() + receivedSoFar_, kFrameHeaderSize - receivedSoFar_);
-  if (!Received(result)) return false;
-  receivedSoFar_ += result;
-  if (receivedSoFar_ < kFrameHeaderSize) return false;
-  receivedSoFar_ = 0;
-  expectedLength_ = LoadShort(receiveHeader_.data());
-  if (expectedLength_ == 0 || expectedLength_ > receiveCapacity_) {
-    FailLink();
-    return false;
-  }
-  receivingBody_ = 1;
-  return true;
-}
-
-bool PacketStream::ReceiveBody() {
-  const int result = socket_.Receive(receiveBuffer_.get() + receivedSoFar_, expectedLength_ - receivedSoFar_);
-  if (!Received(result)) return false;
-  receivedSoFar_ += result;
-  return receivedSoFar_ >= expectedLength_;
-}
-
-void PacketStream::CompleteFrame() {
-  const auto length = static_cast<uint16_t>(expectedLength_);
-  receivedSoFar_ = 0;
-  expectedLength_ = -1;
-  receivingBody_ = 0;
-  if (receiveState_ != 0) ScrambleTraffic(receiveBuffer_.get(), length, receiveState_);
-  ReceivedPacket packet;
-  packet.length = length;
-  packet.checksum = LoadShort(receiveHeader_.data() + 2);
-  packet.data = std::make_unique<uint8_t[]>(length);
-  std::memcpy(packet.data.get(), receiveBuffer_.get(), length);
-  backlogBytes_ += length;
-  backlog_.push_back(std::move(packet));
-}
-
-bool PacketStream::ReceiveStep() {
-  if (failed_ != 0 || connected_ == 0) return false;
-  if (backlogBytes_ > kLinkCapacity) {
-    Trace("Packet Backlog was too big.");
-    FailLink();
-    return false;
-  }
-  if (expectedLength_ == -1 && !ReceiveHeader()) return false;
-  if (receivingBody_ == 0 || !ReceiveBody()) return false;
-  CompleteFrame();
-  return true;
+void PacketStream::EnterHead(int32_t start) {
+  headStart_ = start;
+  readPosition_ = start + kFrameHeaderSize;
+  headEnd_ = readPosition_ + LoadShort(inbox_.get() + start);
 }
 
 bool PacketStream::VerifyHeadChecksum() const {
-  return backlog_.empty() || FrameChecksumMatches(backlog_.front());
+  return backlogCount_ == 0 || FrameChecksumMatches(inbox_.get() + headStart_);
 }
 
 bool PacketStream::VerifyNewestChecksum() const {
-  return backlog_.empty() || FrameChecksumMatches(backlog_.back());
+  return backlogCount_ == 0 || FrameChecksumMatches(inbox_.get() + newestStart_);
 }
 
 // ---- sending
@@ -247,85 +295,32 @@ bool PacketStream::SendRaw(const uint8_t* bytes, int length) {
 
 // ---- reads
 
-bool PacketStream::HasData(int count) {
-  while (!backlog_.empty()) {
-    const ReceivedPacket& head = backlog_.front();
-    if (head.readPosition < head.length) return head.readPosition + count <= head.length;
-    backlogBytes_ -= head.length;
+bool PacketStream::NextFrameHasData(int count) {
+  while (backlogCount_ > 0) {
+    if (readPosition_ < headEnd_) return readPosition_ + count <= headEnd_;
+    backlogBytes_ -= headEnd_ - headStart_ - kFrameHeaderSize;
     if (backlogBytes_ < 0) {
       Trace("Backlog Size is going below 0.");
       backlogBytes_ = 0;
     }
-    backlog_.pop_front();
+    if (--backlogCount_ > 0) EnterHead(headEnd_);
   }
   return false;
 }
 
-uint8_t PacketStream::ReadByte() {
-  if (!HasData(1)) {
-    Trace("ReadByte - underflow");
-    Disconnect();
-    return 0;
-  }
-  ReceivedPacket& head = backlog_.front();
-  return head.data[static_cast<size_t>(head.readPosition++)];
-}
-
-uint8_t PacketStream::ReadType() {
-  return static_cast<uint8_t>(ReadByte() - incomingTypeOffset_);
-}
-
-uint16_t PacketStream::ReadShort() {
-  if (!HasData(2)) {
-    Trace("ReadShort - underflow");
-    Disconnect();
-    return 0;
-  }
-  ReceivedPacket& head = backlog_.front();
-  const uint16_t value = LoadShort(&head.data[static_cast<size_t>(head.readPosition)]);
-  head.readPosition += 2;
-  return value;
-}
-
-uint32_t PacketStream::ReadInt() {
-  if (!HasData(4)) {
-    Trace("ReadInt - underflow");
-    Disconnect();
-    return 0;
-  }
-  ReceivedPacket& head = backlog_.front();
-  const uint8_t* bytes = &head.data[static_cast<size_t>(head.readPosition)];
-  head.readPosition += 4;
-  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+uint8_t PacketStream::Underflow(const char* line) {
+  Trace("%s", line);
+  Disconnect();
+  return 0;
 }
 
 double PacketStream::ReadDouble() {
-  if (!HasData(8)) {
-    Trace("ReadDouble - underflow");
-    Disconnect();
-    return 0.0;
-  }
-  ReceivedPacket& head = backlog_.front();
+  const uint8_t* bytes = Take(8);
+  if (bytes == nullptr) return Underflow("ReadDouble - underflow");
   double value = 0.0;
   // Little-endian IEEE-754, as this platform stores it.
-  std::memcpy(&value, &head.data[static_cast<size_t>(head.readPosition)], sizeof(value));
-  head.readPosition += 8;
+  std::memcpy(&value, bytes, sizeof(value));
   return value;
-}
-
-uint32_t PacketStream::ReadId() {
-  // All three bytes from the head frame: byte by byte, an id cut at the frame's end would take
-  // its last bytes from the next frame.
-  if (!HasData(3)) {
-    Trace("ReadByte - underflow");
-    Disconnect();
-    return 0;
-  }
-  const uint32_t low = ReadByte();
-  const uint32_t middle = ReadByte();
-  const uint32_t high = ReadByte();
-  return low | (middle << 8) | (high << 16);
 }
 
 std::string PacketStream::ReadString() {
@@ -334,9 +329,8 @@ std::string PacketStream::ReadString() {
     Disconnect();
     return {};
   }
-  ReceivedPacket& head = backlog_.front();
-  const uint8_t* start = &head.data[static_cast<size_t>(head.readPosition)];
-  const size_t available = static_cast<size_t>(head.length - head.readPosition);
+  const uint8_t* start = inbox_.get() + readPosition_;
+  const auto available = static_cast<size_t>(headEnd_ - readPosition_);
   size_t length = 0;
   while (length < available && start[length] != 0) {
     if (!IsTextByte(start[length])) {
@@ -351,7 +345,7 @@ std::string PacketStream::ReadString() {
     Disconnect();
     return {};
   }
-  head.readPosition += static_cast<int32_t>(length + 1);
+  readPosition_ += static_cast<int32_t>(length + 1);
   return std::string(reinterpret_cast<const char*>(start), length);
 }
 

@@ -7,6 +7,12 @@
 // the server's stream passes them the other way round and enters the connected state on a socket
 // its listener accepted (AttachAccepted).
 //
+// Incoming frames: one inbox holds the backlog of complete frames (each with its header, its
+// payload descrambled in place) and behind it the bytes received but not yet a whole frame. A
+// receive step reads the socket once, the rest of the frame and the next frame's header, and
+// completes the frame in place: frames are never copied or allocated one by one, and what is not
+// asked for stays in the socket.
+//
 // Outgoing frames: SendPending seals the frame being built (header + payload, scrambled once,
 // right then) into a fixed outgoing queue and sends as much of the queue as the socket takes; the
 // rest of a partial or would-blocked send waits in the queue and goes first on the next send or
@@ -19,7 +25,6 @@
 #include <string>
 #include <string_view>
 
-#include "net/received_packet.h"
 #include "net/tcp_socket.h"
 #include "net/wire_constants.h"
 
@@ -33,6 +38,10 @@ struct LinkBufferSizes {
   // Sealed frames waiting for the socket; never less than one whole frame of the send size.
   int queue = 2 * (kFrameHeaderSize + kMaxPayloadLength);
 };
+
+// Whether every byte of text may stand in a text field on the wire (0x09..0x0D, 0x20..0x7E):
+// the bytes ReadString takes, so the peer takes them too.
+bool IsWireText(std::string_view text);
 
 class PacketStream {
 public:
@@ -55,8 +64,12 @@ public:
   bool ProbeConnected();
   // The server side: resets the link and enters the connected state on an accepted descriptor.
   void AttachAccepted(int descriptor);
-  // Reads at most one frame into the backlog; true when a frame was completed.
+  // Completes at most one frame into the backlog; true when a frame was completed.
   bool ReceiveStep();
+  // The same, but a frame that would take the backlog past its limit (kLinkCapacity bytes with
+  // the headers) is left where it is, in the inbox or the socket: for taking in frames that will
+  // not be dispatched for a while. A lone frame is always taken.
+  bool ReceiveStepWithinLimit();
   // True when the backlog is empty or the head frame's bytes sum to its checksum.
   bool VerifyHeadChecksum() const;
   // The same test of the newest frame (the one ReceiveStep just completed), which is the frame to
@@ -77,13 +90,39 @@ public:
   void FailLink();
 
   // ---- reads from the head frame; a read never continues into the next frame
-  bool HasData(int count);
-  uint8_t ReadByte();
-  uint8_t ReadType();
-  uint16_t ReadShort();
-  uint32_t ReadInt();
+  // Whether the head frame holds count more bytes; a head frame read to its end leaves the
+  // backlog first (the common case, bytes left in the head frame, is one compare).
+  bool HasData(int count) {
+    if (readPosition_ < headEnd_) return readPosition_ + count <= headEnd_;
+    return NextFrameHasData(count);
+  }
+  // The unread bytes of the head frame, without moving on to the next frame (0 when none): the
+  // bound for a count a message announces.
+  int32_t HeadFrameBytesLeft() const { return headEnd_ - readPosition_; }
+  uint8_t ReadByte() {
+    const uint8_t* bytes = Take(1);
+    return bytes != nullptr ? bytes[0] : Underflow("ReadByte - underflow");
+  }
+  uint8_t ReadType() { return static_cast<uint8_t>(ReadByte() - incomingTypeOffset_); }
+  uint16_t ReadShort() {
+    const uint8_t* bytes = Take(2);
+    return bytes != nullptr ? static_cast<uint16_t>(bytes[0] | bytes[1] << 8) : Underflow("ReadShort - underflow");
+  }
+  uint32_t ReadInt() {
+    const uint8_t* bytes = Take(4);
+    if (bytes == nullptr) return Underflow("ReadInt - underflow");
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  }
   double ReadDouble();
-  uint32_t ReadId();
+  // All three bytes from the head frame: an id cut at the frame's end is an underflow, never
+  // completed from the next frame.
+  uint32_t ReadId() {
+    const uint8_t* bytes = Take(3);
+    if (bytes == nullptr) return Underflow("ReadByte - underflow");
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16;
+  }
   // Text up to a zero byte: only 0x09..0x0D and 0x20..0x7E may appear; anything else, a missing
   // terminator or no data drops the link and yields the empty text. The text is a copy, so it
   // stays valid whatever later reads do.
@@ -114,7 +153,7 @@ public:
   uint16_t SendChecksum() const;
   int QueuedOutput() const { return queueEnd_ - queueStart_; }
   int32_t BacklogBytes() const { return backlogBytes_; }
-  size_t BacklogCount() const { return backlog_.size(); }
+  size_t BacklogCount() const { return static_cast<size_t>(backlogCount_); }
   uint32_t ReceiveScramblerState() const { return receiveState_; }
   uint32_t SendScramblerState() const { return sendState_; }
   uint32_t IncomingTypeOffset() const { return incomingTypeOffset_; }
@@ -122,12 +161,29 @@ public:
   TcpSocket& Socket() { return socket_; }
 
 private:
-  // A receive result: > 0 bytes were read; otherwise the link is handled (would-block kept,
-  // peer close disconnected, hard error failed) and false is returned.
-  bool Received(int result);
-  bool ReceiveHeader();
-  bool ReceiveBody();
-  void CompleteFrame();
+  enum class Taken { kFrame, kPartial, kHeld, kFailed };
+  bool Receive(bool withinLimit);
+  // Takes the whole frame at the start of the inbox's received bytes into the backlog.
+  Taken TakeFrame(bool withinLimit);
+  // How much the next socket read asks for.
+  int32_t WantedBytes() const;
+  // One socket read into the inbox's free room; false when nothing came (the link is handled:
+  // would-block kept, peer close disconnected, hard error failed).
+  bool ReadSocket(bool withinLimit);
+  // Moves what the inbox still needs to its start when the room behind it is short.
+  void CompactInbox();
+  void EnterHead(int32_t start);
+  bool NextFrameHasData(int count);
+  // The next count bytes of the head frame, the read position moved past them; null when the
+  // head frame does not hold them.
+  const uint8_t* Take(int count) {
+    if (readPosition_ + count > headEnd_ && !HasData(count)) return nullptr;
+    const uint8_t* bytes = inbox_.get() + readPosition_;
+    readPosition_ += count;
+    return bytes;
+  }
+  // A read past the head frame's end: traced, the link dropped, 0 read.
+  uint8_t Underflow(const char* line);
   void ReleaseBacklog();
   bool HasRoom(int count) const { return sendLength_ + count <= maxPayload_; }
   void Append(const uint8_t* bytes, int count);
@@ -138,28 +194,34 @@ private:
 
   uint32_t incomingTypeOffset_;
   uint32_t outgoingTypeOffset_;
-  std::array<uint8_t, kFrameHeaderSize> receiveHeader_{};
   // The buffers are not cleared when made: every byte is written before it is read, and pages
   // never written cost no memory.
   int receiveCapacity_;
   int sendCapacity_;
   int maxPayload_;
   int queueCapacity_;
-  std::unique_ptr<uint8_t[]> receiveBuffer_;
+  // The inbox: from headStart_ to completeEnd_ the backlog's frames (header, then payload), the
+  // head frame read up to readPosition_ and ending at headEnd_; from completeEnd_ to rawEnd_ the
+  // bytes received since. With an empty backlog readPosition_ == headEnd_.
+  int32_t inboxCapacity_;
+  std::unique_ptr<uint8_t[]> inbox_;
+  int32_t readPosition_ = 0;
+  int32_t headEnd_ = 0;
+  int32_t headStart_ = 0;
+  int32_t newestStart_ = 0;
+  int32_t completeEnd_ = 0;
+  int32_t rawEnd_ = 0;
+  int32_t backlogCount_ = 0;
   // Header then payload, so that a frame is one contiguous run of bytes.
   std::unique_ptr<uint8_t[]> sendFrame_;
   int32_t sendLength_ = 0;
   int32_t backlogBytes_ = 0;
   uint8_t connected_ = 0;
   uint8_t failed_ = 0;
-  uint8_t receivingBody_ = 0;
-  int32_t receivedSoFar_ = 0;
-  int32_t expectedLength_ = -1;
   uint16_t port_ = 0;
   uint32_t receiveState_ = 0;
   uint32_t sendState_ = 0;
   TcpSocket socket_;
-  PacketBacklog backlog_;
   std::unique_ptr<uint8_t[]> queue_;
   int32_t queueStart_ = 0;
   int32_t queueEnd_ = 0;

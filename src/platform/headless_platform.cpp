@@ -104,6 +104,7 @@ void HeadlessPlatform::PresentFrame(const uint8_t* pixels, int pitch, int width,
   }
   if (palette != nullptr) std::memcpy(framePalette.data(), palette, framePalette.size());
   ++framesPresented;
+  if (onFramePresented) onFramePresented();
 }
 
 bool HeadlessPlatform::PeekMessage(WindowMessage& message, bool remove) {

@@ -5,6 +5,7 @@
 // kept for the test to read.
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
   int windowHeight = 0;
   std::string windowTitle;
   int framesPresented = 0;
+  // Runs after each presented frame, also the frames of a modal box's own loop: a test answers
+  // the box from here with messages it pushes.
+  std::function<void()> onFramePresented;
   int frameWidth = 0;
   int frameHeight = 0;
   std::vector<uint8_t> frame;  // frameWidth x frameHeight, top row first

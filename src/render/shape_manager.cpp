@@ -24,8 +24,8 @@ bool DrawableShapeClip(ClipRect& clip) {
 }
 
 // Runs are short (most under 64 pixels), where a library call or a string instruction costs more
-// than the copy itself: runs up to 64 bytes are moved with a few overlapping 8-byte moves that
-// never touch a byte outside the run.
+// than the copy itself: runs are moved with a few overlapping 16-, 8-, 4- or 2-byte moves that
+// never touch a byte outside the run, inlined into the row loop.
 template <typename Word>
 Word LoadWord(const uint8_t* p) {
   Word v;
@@ -38,43 +38,50 @@ void StoreWord(uint8_t* p, Word v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-void Copy16(uint8_t* dst, const uint8_t* src) {
-  const auto a = LoadWord<uint64_t>(src);
-  const auto b = LoadWord<uint64_t>(src + 8);
-  StoreWord(dst, a);
-  StoreWord(dst + 8, b);
+struct Bytes16 {
+  uint64_t low, high;
+};
+
+[[gnu::always_inline]] inline void Copy16(uint8_t* dst, const uint8_t* src) {
+  // Both halves are loaded before either is stored: a 16-byte load and store.
+  StoreWord(dst, LoadWord<Bytes16>(src));
 }
 
-void CopyRun(uint8_t* dst, const uint8_t* src, int count) {
-  if (count <= 16) {
-    if (count >= 8) {
-      const auto a = LoadWord<uint64_t>(src);
-      const auto b = LoadWord<uint64_t>(src + count - 8);
-      StoreWord(dst, a);
-      StoreWord(dst + count - 8, b);
-    } else if (count >= 4) {
-      const auto a = LoadWord<uint32_t>(src);
-      const auto b = LoadWord<uint32_t>(src + count - 4);
-      StoreWord(dst, a);
-      StoreWord(dst + count - 4, b);
-    } else if (count >= 2) {
-      const auto a = LoadWord<uint16_t>(src);
-      const auto b = LoadWord<uint16_t>(src + count - 2);
-      StoreWord(dst, a);
-      StoreWord(dst + count - 2, b);
-    } else if (count == 1) {
-      *dst = *src;
-    }
+[[gnu::always_inline]] inline void CopyShortRun(uint8_t* dst, const uint8_t* src, int count) {
+  if (count >= 8) {
+    const auto a = LoadWord<uint64_t>(src);
+    const auto b = LoadWord<uint64_t>(src + count - 8);
+    StoreWord(dst, a);
+    StoreWord(dst + count - 8, b);
+  } else if (count >= 4) {
+    const auto a = LoadWord<uint32_t>(src);
+    const auto b = LoadWord<uint32_t>(src + count - 4);
+    StoreWord(dst, a);
+    StoreWord(dst + count - 4, b);
+  } else if (count >= 2) {
+    const auto a = LoadWord<uint16_t>(src);
+    const auto b = LoadWord<uint16_t>(src + count - 2);
+    StoreWord(dst, a);
+    StoreWord(dst + count - 2, b);
+  } else if (count == 1) {
+    *dst = *src;
+  }
+}
+
+[[gnu::always_inline]] inline void CopyRun(uint8_t* dst, const uint8_t* src, int count) {
+  if (count < 16) {
+    CopyShortRun(dst, src, count);
   } else if (count <= 32) {
     Copy16(dst, src);
     Copy16(dst + count - 16, src + count - 16);
-  } else if (count <= 64) {
-    Copy16(dst, src);
-    Copy16(dst + 16, src + 16);
+  } else {
+    // Whole 32-byte steps, then one more ending exactly at the run's end (overlapping the last).
+    for (int i = 0; i + 32 < count; i += 32) {
+      Copy16(dst + i, src + i);
+      Copy16(dst + i + 16, src + i + 16);
+    }
     Copy16(dst + count - 32, src + count - 32);
     Copy16(dst + count - 16, src + count - 16);
-  } else {
-    std::memcpy(dst, src, static_cast<size_t>(count));
   }
 }
 
@@ -91,7 +98,7 @@ void FillRun(uint8_t* dst, uint8_t colour, int count) {
 }
 
 template <bool kSolid>
-void WriteRun(uint8_t* dst, const uint8_t* src, int count, uint8_t colour) {
+[[gnu::always_inline]] inline void WriteRun(uint8_t* dst, const uint8_t* src, int count, uint8_t colour) {
   if constexpr (kSolid) {
     FillRun(dst, colour, count);
   } else {
@@ -148,14 +155,16 @@ void DrawFrame(const uint8_t* frame, int x, int y, uint8_t colour) {
   const bool inside = left >= clip.left && top >= clip.top && right <= clip.right && bottom <= clip.bottom;
   const int firstRow = static_cast<int>(std::max<long long>(0, clip.top - top));
   const int lastRow = static_cast<int>(std::min<long long>(height - 1, clip.bottom - top));
-  for (int r = firstRow; r <= lastRow; ++r) {
-    const uint8_t* row = frame + ReadLittleInt(rowTable + 4 * r);
-    uint8_t* frameRow = gFrameBuffer + static_cast<ptrdiff_t>(top + r) * gFramePitch;
-    if (inside) {
-      DecodeRow<kSolid>(row, frameRow + left, colour);
-    } else {
-      DecodeRowClipped<kSolid>(row, frameRow, static_cast<int>(left), clip.left, clip.right, colour);
-    }
+  const ptrdiff_t pitch = gFramePitch;
+  uint8_t* frameRow = gFrameBuffer + static_cast<ptrdiff_t>(top + firstRow) * pitch;
+  if (inside) {
+    for (int r = firstRow; r <= lastRow; ++r, frameRow += pitch)
+      DecodeRow<kSolid>(frame + ReadLittleInt(rowTable + 4 * r), frameRow + left, colour);
+    return;
+  }
+  for (int r = firstRow; r <= lastRow; ++r, frameRow += pitch) {
+    DecodeRowClipped<kSolid>(frame + ReadLittleInt(rowTable + 4 * r), frameRow, static_cast<int>(left), clip.left,
+                             clip.right, colour);
   }
 }
 

@@ -18,15 +18,21 @@
 #include "render/frame_buffer.h"
 #include "render/shape_manager.h"
 #include "render/tile_blit.h"
+#include "screens/auto_map.h"
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/container_gui.h"
 #include "screens/game_input.h"
+#include "screens/guild_gui.h"
+#include "screens/help_screen.h"
 #include "screens/key_command.h"
+#include "screens/options_box_gump.h"
 #include "screens/player_stats.h"
+#include "screens/purchase_item_gump.h"
 #include "screens/shop_gump.h"
 #include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
+#include "screens/token_transfer.h"
 #include "shell/components.h"
 #include "shell/system_services.h"
 #include "world/animation_system.h"
@@ -147,6 +153,7 @@ GameGUI::GameGUI(int32_t character, int32_t body)
   combatText->hidden = combatTextShown != 0 ? 0 : 1;
   new PlayerStats(this, player);
   if (gSettings.skillBoxOn != 0) new SkillBoxGump(this);
+  autoMap = new AutoMap(this, player);
   for (size_t i = 0; i < kArrowShapeNames.size(); ++i) arrowShapes[i] = FindShape(kArrowShapeNames[i]);
   if (gMouseDevice != nullptr) gMouseDevice->worldPointer = 1;
   reuseTime = Now();
@@ -166,6 +173,7 @@ void GameGUI::OnClose() {
     gMouseDevice->combatOffset = 0;
   }
   textView = nullptr;
+  autoMap = nullptr;
 }
 
 float GameGUI::Now() const {
@@ -224,7 +232,11 @@ void GameGUI::StepMovement() {
   if (Held(scheme ? static_cast<uint32_t>('S') : static_cast<uint32_t>(VK_DOWN))) movementBits |= kSouth;
   if (Held(scheme ? static_cast<uint32_t>('A') : static_cast<uint32_t>(VK_LEFT))) movementBits |= kWest;
   const bool active = gGuiEventDispatcher != nullptr && gGuiEventDispatcher->ActiveGump() == this;
-  if (gGameInput != nullptr && gGameInput->RightButtonHeld() && active && gMouseDevice != nullptr) {
+  // A right press on the automap switches its size; it does not walk the player there.
+  const bool onMap = autoMap != nullptr && autoMap->hidden == 0 && gMouseDevice != nullptr &&
+                     gMouseDevice->x >= autoMap->rect.left && gMouseDevice->x <= autoMap->rect.right &&
+                     gMouseDevice->y >= autoMap->rect.top && gMouseDevice->y <= autoMap->rect.bottom;
+  if (gGameInput != nullptr && gGameInput->RightButtonHeld() && active && gMouseDevice != nullptr && !onMap) {
     movementBits |= BitsOfDirection(gMouseDevice->WorldDirection());
   }
   const int32_t direction = DirectionOfBits(movementBits);
@@ -279,13 +291,21 @@ void GameGUI::RunActionCommand(int32_t code) {
       if (link != nullptr) WritePlayerAction(*link, kPlayerActionI);
       return;
     case kKeyCommandGuild:
-      if (link != nullptr) WriteGuildRequest(*link);
+      if (GuildGUI* guild = GuildGUI::Current()) {
+        guild->CloseGump();
+      } else if (link != nullptr) {
+        WriteGuildRequest(*link);
+      }
       return;
     case kKeyCommandPets:
       if (link != nullptr) WritePetControlRequest(*link);
       return;
     case kKeyCommandStore:
-      if (link != nullptr) WriteStoreRequest(*link);
+      if (PurchaseItemGump* store = PurchaseItemGump::Current()) {
+        store->CloseGump();
+      } else if (link != nullptr) {
+        WriteStoreRequest(*link);
+      }
       return;
     case kKeyCommandPage:
       PageGameMaster();
@@ -296,9 +316,17 @@ void GameGUI::RunActionCommand(int32_t code) {
     case kKeyCommandSkillBox:
       SkillBoxGump::Toggle(this);
       return;
+    case kKeyCommandHelp:
+      OpenHelp();
+      return;
+    case kKeyCommandOptions:
+      OpenOptions();
+      return;
+    case kKeyCommandAutoMap:
+      if (autoMap != nullptr) autoMap->ToggleShown();
+      return;
     default:
-      // The chat box, help, options and skill box open their own windows; the L and Z keys do
-      // nothing.
+      // The L and Z keys do nothing.
       return;
   }
 }
@@ -352,10 +380,14 @@ void GameGUI::ToggleTextFilter() {
   ShowBox(gSettings.textFilterState != 0 ? "Text Filter On!" : "Text Filter Off!");
 }
 
-void GameGUI::ToggleCombatText() {
-  combatTextShown = combatTextShown != 0 ? 0 : 1;
+void GameGUI::ShowCombatText(int32_t shown) {
+  combatTextShown = shown != 0 ? 1 : 0;
   gSettings.combatWindowState = combatTextShown;
   if (CombatTextViewGump* combatText = CombatTextViewGump::Current()) combatText->hidden = combatTextShown != 0 ? 0 : 1;
+}
+
+void GameGUI::ToggleCombatText() {
+  ShowCombatText(combatTextShown != 0 ? 0 : 1);
   if (textView != nullptr) textView->AppendText(combatTextShown != 0 ? "Combat Text is ON\n" : "Combat Text is OFF\n");
 }
 
@@ -394,6 +426,16 @@ void GameGUI::StartTargetCursor(int32_t kind) {
     gMouseDevice->targetMode = 1;
     gMouseDevice->targetHighlight = kind == kCursorObjectInReach || kind == kCursorAnyObject ? 1 : 0;
   }
+}
+
+void GameGUI::StartChoosePlayerCursor() {
+  StartTargetCursor(kCursorAnyObject);
+  choosePlayer = true;
+}
+
+void GameGUI::StartTokenTransferCursor() {
+  StartTargetCursor(kCursorAnyObject);
+  tokenTransfer = true;
 }
 
 void GameGUI::DropTargetCursor() {
@@ -542,6 +584,11 @@ void GameGUI::AnswerTargetCursor(const GuiEvent& event) {
   const bool player = choosePlayer;
   const bool tokens = tokenTransfer;
   DropTargetCursor();
+  if (tokens) {
+    // The window takes the player itself; it may have closed while the cursor was out.
+    if (CTokenTransfer* transfer = CTokenTransfer::Current()) transfer->PickTransferPlayer(IsMobile(top) ? top : 0);
+    return;
+  }
   PacketStream* link = Link();
   if (link == nullptr) return;
   if (player) {
@@ -550,7 +597,6 @@ void GameGUI::AnswerTargetCursor(const GuiEvent& event) {
     }
     return;
   }
-  if (tokens) return;  // the token transfer window takes the player itself
   int32_t x = 0;
   int32_t y = 0;
   if (onCell) WorldTileAt(column, row, x, y);
@@ -773,6 +819,8 @@ void GameGUI::ShowWorld() {
   }
   // The combat text stays hidden while the player has switched it off.
   if (CombatTextViewGump* combatText = CombatTextViewGump::Current()) combatText->hidden = combatTextShown != 0 ? 0 : 1;
+  // So does the automap while the player keeps it hidden.
+  if (autoMap != nullptr) autoMap->hidden = autoMap->Shown() ? 0 : 1;
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
@@ -781,16 +829,19 @@ void GameGUI::CoverSideWindows(bool cover) {
 }
 
 // The side windows (every child but the text view and the combat text) stay hidden while a
-// window covers them; when the last cover goes they come back, unless the world is hidden.
+// window covers them; when the last cover goes they come back as the world shows them (the
+// combat text and the automap as the player left them), unless the world is hidden.
 void GameGUI::LayOutSideWindows() {
-  const bool covered = SideWindowsCovered();
-  if (!covered && !sideWindowsHidden) return;
-  CombatTextViewGump* combatText = CombatTextViewGump::Current();
-  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
-    if (child == textView || child == combatText) continue;
-    child->hidden = covered || worldHidden ? 1 : 0;
+  if (SideWindowsCovered()) {
+    CombatTextViewGump* combatText = CombatTextViewGump::Current();
+    for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling())
+      if (child != textView && child != combatText) child->hidden = 1;
+    sideWindowsHidden = true;
+    return;
   }
-  sideWindowsHidden = covered;
+  if (!sideWindowsHidden) return;
+  sideWindowsHidden = false;
+  if (!worldHidden) ShowWorld();
 }
 
 void GameGUI::Draw(int32_t x, int32_t y) {

@@ -10,6 +10,7 @@
 #include "screens/chat_history.h"
 #include "screens/player_record.h"
 
+class AutoMap;
 class TextViewGump;
 
 class GameGUI : public BaseGump {
@@ -49,6 +50,10 @@ public:
 
   void SetTarget(int32_t id);
   void StartTargetCursor(int32_t kind);
+  // The guild window's recruiting: the next click on a player in the world chooses them.
+  void StartChoosePlayerCursor();
+  // The token transfer window's cursor: the player clicked on is handed to that window.
+  void StartTokenTransferCursor();
   void CancelTargetCursor();
   // The server's cancel: the cursor goes without a command.
   void DropTargetCursor();
@@ -83,6 +88,9 @@ public:
   void ResetPassState() { doubleClickHandled = false; }
 
   TextViewGump* TextView() const { return textView; }
+  AutoMap* Map() const { return autoMap; }
+  // Shows or hides the combat text view and keeps the choice in the settings.
+  void ShowCombatText(int32_t shown);
 
   int32_t characterId = 0;
   int32_t bodyId = 0;
@@ -153,6 +161,7 @@ private:
   float Now() const;
 
   TextViewGump* textView = nullptr;
+  AutoMap* autoMap = nullptr;
   bool doubleClickHandled = false;
   int32_t sideWindowCovers = 0;
   bool sideWindowsHidden = false;

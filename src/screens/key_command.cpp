@@ -37,6 +37,7 @@ constexpr auto kCommonBindings = std::to_array<KeyBinding>({
     {Letter('C'), kKeyCommandPets},
     {Letter('E'), kKeyCommandStore},
     {Letter('P'), kKeyCommandPage},
+    {Letter('M'), kKeyCommandAutoMap},
 });
 
 constexpr auto kArrowBindings = std::to_array<KeyBinding>({

@@ -33,6 +33,8 @@ enum KeyCommand : int32_t {
   kKeyCommandPets = 31,
   kKeyCommandStore = 32,
   kKeyCommandPage = 33,
+  // The automap has no key in the classic tables; M is free in both schemes.
+  kKeyCommandAutoMap = 34,
 };
 
 // The keyboard schemes of the "KeyboardScheme" setting.

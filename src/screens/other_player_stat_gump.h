@@ -7,7 +7,7 @@
 
 class OtherPlayerStatGump : public BaseGump {
 public:
-  static constexpr int32_t kId = 272;
+  static constexpr int32_t kId = 271;
   static constexpr int32_t kWidth = 225;
   static constexpr int32_t kHeight = 20;
 

@@ -29,7 +29,9 @@ struct PlayerRecord {
   int32_t skillLevels = 0;
   int32_t kills = 0;
   int32_t deaths = 0;
-  int32_t markerX = 0;
-  int32_t markerY = 0;
-  int32_t markerValue = 0;  // kept; not used
+  // The automap's marker (world tile and map); -1 until the server sets one.
+  int32_t markerX = -1;
+  int32_t markerY = -1;
+  int32_t markerMap = -1;
+  bool markerSet = false;
 };

@@ -14,7 +14,7 @@ class ShapeButton;
 
 class PlayerStats : public PanelGump {
 public:
-  static constexpr int32_t kId = 270;
+  static constexpr int32_t kId = 265;
   static constexpr int32_t kLeft = 344;
   static constexpr int32_t kTop = 0;
   static constexpr int32_t kRaiseButtonId = 31232;  // .. 31235: Str, Int, Dex, Con

@@ -6,3 +6,7 @@ inline constexpr char kClientBuild[] = "Fri Dec  4 10:17:45 2009";
 inline constexpr char kProductWebSite[] = "www.morvane.example";
 // A client whose handshake check text differs from the server's is told this, then the site.
 inline constexpr char kUpdateClientText[] = "Update your client at ";
+// The bug report page the options window opens in the player's browser.
+inline constexpr char kBugReportAddress[] = "https://www.morvane.example/BugReport.aspx?Project=Morvane";
+// The store's web page, where tokens are bought.
+inline constexpr char kStoreWebPage[] = "https://www.morvane.example/store";

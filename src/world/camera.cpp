@@ -289,11 +289,9 @@ void Camera::BuildGround(int32_t originX, int32_t originY) {
 void Camera::CollectObjects(int32_t originX, int32_t originY) {
   ObjectDatabaseManager* database = gObjectDatabaseManager;
   if (database != nullptr) {
-    // Only the objects drawn last frame carry the flag; one walk over the objects in use (they lie
-    // nearer the head than every free slot) clears it without a lookup per id.
-    for (int32_t slot = database->Head(); slot != 0 && database->Slot(slot).id != 0; slot = database->Slot(slot).next) {
-      database->Slot(slot).flags &= ~static_cast<uint32_t>(kObjectDrawn);
-    }
+    // Only the objects drawn last frame carry the flag, and they are last frame's draw list: a
+    // lookup each (the pool's index answers at once) instead of a walk over the whole pool.
+    ClearDrawnFlags(*database);
     RegionIterator walk(database, originX, originX + kViewSide - 1, originY, originY + kViewSide - 1, 1);
     while (const WorldObject* found = walk.Next()) {
       // The walk only reads the list; the object's own drawing state is the camera's to change.
@@ -345,10 +343,17 @@ void Camera::CollectObject(WorldObject& object, int32_t originX, int32_t originY
   entry = DrawEntry{tile, cell, column, row, object.id, nullptr, nullptr, object.alignment};
   if (!mobile && (type->flags & kTypeLightSource) != 0) entry.light = type->lightMap.get();
   if (mobile) {
-    entry.name = gObjectDatabaseManager->GetObjectName(object.id);
+    entry.name = ObjectDatabaseManager::ObjectName(object);
     entry.title = object.title.data();
   }
   object.flags |= kObjectDrawn;
+}
+
+void Camera::ClearDrawnFlags(ObjectDatabaseManager& database) const {
+  for (int32_t i = 0; i < previousCount_; ++i) {
+    if (WorldObject* object = database.FindObject(previous_[static_cast<size_t>(i)]))
+      object->flags &= ~static_cast<uint32_t>(kObjectDrawn);
+  }
 }
 
 void Camera::ReleaseUndrawn() {
@@ -359,10 +364,11 @@ void Camera::ReleasePrepared(bool onlyUndrawn) {
   ObjectDatabaseManager* database = gObjectDatabaseManager;
   if (database == nullptr || previousCount_ == 0) return;
   // Every prepared object was drawn last frame (objects past a full draw list are never
-  // prepared), so the prepared ones not drawn this frame are exactly last frame's leavers.
-  for (int32_t slot = database->Head(); slot != 0 && database->Slot(slot).id != 0; slot = database->Slot(slot).next) {
-    WorldObject* object = &database->Slot(slot);
-    if ((object->flags & kObjectPrepared) == 0) continue;
+  // prepared), so last frame's draw list holds them all and the prepared ones not drawn this frame
+  // are exactly its leavers.
+  for (int32_t i = 0; i < previousCount_; ++i) {
+    WorldObject* object = database->FindObject(previous_[static_cast<size_t>(i)]);
+    if (object == nullptr || (object->flags & kObjectPrepared) == 0) continue;
     if (onlyUndrawn && (object->flags & kObjectDrawn) != 0) continue;
     const ObjectType* type = gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(object->type) : nullptr;
     if (type != nullptr && type->anim != 0 && object->display > 0 && gAnimationSystem != nullptr) {

@@ -13,6 +13,8 @@
 struct LightMap;
 struct WorldObject;
 
+class ObjectDatabaseManager;
+
 class Camera {
 public:
   static constexpr int32_t kViewSide = 21;
@@ -146,6 +148,8 @@ private:
   void BuildGround(int32_t originX, int32_t originY);
   void CollectObjects(int32_t originX, int32_t originY);
   void CollectObject(WorldObject& object, int32_t originX, int32_t originY);
+  // Clears the drawn flag of last frame's draw list.
+  void ClearDrawnFlags(ObjectDatabaseManager& database) const;
   void ReleaseUndrawn();
   void ReleasePrepared(bool onlyUndrawn);
   void ComputeLineOfSight();

@@ -11,6 +11,7 @@
 #include "world/object_type_manager.h"
 #include "world/particle_manager.h"
 #include "world/projectile_manager.h"
+#include "world/reveal_file.h"
 #include "world/skill_manager.h"
 #include "world/tile_manager.h"
 #include "world/world_maps.h"
@@ -88,6 +89,8 @@ void UninstallGameComponent(GameComponent component) {
       Destroy(gChunkDatabase);
       break;
     case GameComponent::kWorldMaps:
+      // What the player saw this stay is kept for the next one.
+      if (gWorldMaps != nullptr) SaveReveal(*gWorldMaps);
       Destroy(gWorldMaps);
       break;
     case GameComponent::kAnimationSystem:

@@ -17,7 +17,10 @@ const ObjectType* TypeOf(int32_t type) {
 
 }  // namespace
 
-ObjectDatabaseManager::ObjectDatabaseManager() : slots_(std::make_unique<std::array<WorldObject, kSlotCount>>()) {
+ObjectDatabaseManager::ObjectDatabaseManager()
+    : slots_(std::make_unique<std::array<WorldObject, kSlotCount>>()),
+      buckets_(std::make_unique<std::array<int32_t, kIndexBuckets>>()),
+      chain_(std::make_unique<std::array<int32_t, kSlotCount>>()) {
   Reset();
 }
 
@@ -39,6 +42,9 @@ void ObjectDatabaseManager::Reset() {
   head_ = 1;
   tail_ = kSlotCount - 1;
   count_ = 0;
+  lastInUse_ = 0;
+  buckets_->fill(0);
+  chain_->fill(0);
 }
 
 void ObjectDatabaseManager::SetPlayerObjects(int32_t character, int32_t body) {
@@ -46,26 +52,36 @@ void ObjectDatabaseManager::SetPlayerObjects(int32_t character, int32_t body) {
   body_ = body;
 }
 
+int32_t ObjectDatabaseManager::BucketOf(int32_t id) {
+  // Fibonacci hashing spreads consecutive ids (the common case) over all buckets.
+  return static_cast<int32_t>((static_cast<uint32_t>(id) * 2654435769u) >> (32 - kIndexBits));
+}
+
 int32_t ObjectDatabaseManager::FindSlot(int32_t id) const {
   if (id == 0) return 0;
-  // Objects in use come before every free slot, so the walk ends at the first free one.
-  for (int32_t slot = head_; slot != 0; slot = Slot(slot).next) {
-    const WorldObject& object = Slot(slot);
-    if (!(object.flags & kObjectInUse)) return 0;
-    if (object.id == id) return slot;
+  for (int32_t slot = (*buckets_)[static_cast<size_t>(BucketOf(id))]; slot != 0;
+       slot = (*chain_)[static_cast<size_t>(slot)]) {
+    if (Slot(slot).id == id) return slot;
   }
   return 0;
+}
+
+void ObjectDatabaseManager::IndexSlot(int32_t slot) {
+  int32_t& first = (*buckets_)[static_cast<size_t>(BucketOf(Slot(slot).id))];
+  (*chain_)[static_cast<size_t>(slot)] = first;
+  first = slot;
+}
+
+void ObjectDatabaseManager::UnindexSlot(int32_t slot) {
+  int32_t* link = &(*buckets_)[static_cast<size_t>(BucketOf(Slot(slot).id))];
+  while (*link != 0 && *link != slot) link = &(*chain_)[static_cast<size_t>(*link)];
+  if (*link == slot) *link = (*chain_)[static_cast<size_t>(slot)];
+  (*chain_)[static_cast<size_t>(slot)] = 0;
 }
 
 int32_t ObjectDatabaseManager::FieldOf(int32_t id, int32_t WorldObject::*field) const {
   const int32_t slot = FindSlot(id);
   return slot != 0 ? Slot(slot).*field : 0;
-}
-
-int32_t ObjectDatabaseManager::LastInUse() const {
-  int32_t last = 0;
-  for (int32_t slot = head_; slot != 0 && (Slot(slot).flags & kObjectInUse); slot = Slot(slot).next) last = slot;
-  return last;
 }
 
 WorldObject* ObjectDatabaseManager::FindObject(int32_t id) {
@@ -87,6 +103,10 @@ void ObjectDatabaseManager::Unlink(int32_t slot) {
 }
 
 void ObjectDatabaseManager::MoveToFront(int32_t slot) {
+  // The last object in use moving to the front leaves its neighbour last; a free slot taken into
+  // use (allocation) joins the front and is the last one only when it is the only one.
+  if (slot == lastInUse_) lastInUse_ = Slot(slot).prev;
+  if (lastInUse_ == 0) lastInUse_ = slot;
   if (slot == head_) return;
   Unlink(slot);
   WorldObject& object = Slot(slot);
@@ -97,6 +117,8 @@ void ObjectDatabaseManager::MoveToFront(int32_t slot) {
 }
 
 void ObjectDatabaseManager::MoveToBack(int32_t slot) {
+  // Only a slot just freed goes to the back: the objects in use end before it.
+  if (slot == lastInUse_) lastInUse_ = Slot(slot).prev;
   if (slot == tail_) return;
   Unlink(slot);
   WorldObject& object = Slot(slot);
@@ -140,6 +162,7 @@ bool ObjectDatabaseManager::EnsureObject(int32_t id) {
   if (slot == 0) return false;
   WorldObject& object = Slot(slot);
   object.id = id;
+  IndexSlot(slot);
   object.type = 0;
   object.x = object.y = 0;
   object.map = -1;
@@ -156,6 +179,7 @@ void ObjectDatabaseManager::DeleteObject(int32_t& id) {
   id = 0;
   if (slot == 0) return;
   WorldObject& object = Slot(slot);
+  UnindexSlot(slot);
   object.name.reset();
   ReleaseFigure(object);
   --count_;
@@ -213,9 +237,12 @@ void ObjectDatabaseManager::SetObjectName(int32_t id, std::string_view name) {
 
 const char* ObjectDatabaseManager::GetObjectName(int32_t id) {
   const WorldObject* object = FindObject(id);
-  if (object == nullptr) return "";
-  if ((object->flags & kObjectMobile) && object->name && object->name[0] != '\0') return object->name.get();
-  const ObjectType* type = TypeOf(object->type);
+  return object != nullptr ? ObjectName(*object) : "";
+}
+
+const char* ObjectDatabaseManager::ObjectName(const WorldObject& object) {
+  if ((object.flags & kObjectMobile) && object.name && object.name[0] != '\0') return object.name.get();
+  const ObjectType* type = TypeOf(object.type);
   return type != nullptr ? type->name.data() : "";
 }
 

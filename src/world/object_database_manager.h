@@ -48,6 +48,8 @@ public:
   // A mobile's own non-empty name, else its type's name; "" for an absent id or an invalid type
   // (callers print it, so there is always a text).
   const char* GetObjectName(int32_t id);
+  // The same for an object the caller already holds.
+  static const char* ObjectName(const WorldObject& object);
   void SetAlignment(int32_t id, int32_t value);
   int32_t GetAlignment(int32_t id);
   int32_t GetObjectType(int32_t id);
@@ -82,13 +84,19 @@ public:
   int32_t Tail() const { return tail_; }
   // The last object in use (0 for none): a walk from the tail can start here and skip the free
   // slots behind it.
-  int32_t LastInUse() const;
+  int32_t LastInUse() const { return lastInUse_; }
   const WorldObject& Slot(int32_t slot) const { return (*slots_)[static_cast<size_t>(slot)]; }
   WorldObject& Slot(int32_t slot) { return (*slots_)[static_cast<size_t>(slot)]; }
 
 private:
+  static constexpr int32_t kIndexBits = 13;
+  static constexpr int32_t kIndexBuckets = 1 << kIndexBits;
+
   // The slot of an id in use, or 0.
   int32_t FindSlot(int32_t id) const;
+  static int32_t BucketOf(int32_t id);
+  void IndexSlot(int32_t slot);
+  void UnindexSlot(int32_t slot);
   int32_t AllocateSlot();
   void Unlink(int32_t slot);
   void MoveToFront(int32_t slot);
@@ -99,9 +107,15 @@ private:
   int32_t FieldOf(int32_t id, int32_t WorldObject::*field) const;
 
   std::unique_ptr<std::array<WorldObject, kSlotCount>> slots_;
+  // The index: per bucket the first slot of its chain, per slot the next one in its bucket's
+  // chain (0 ends a chain).
+  std::unique_ptr<std::array<int32_t, kIndexBuckets>> buckets_;
+  std::unique_ptr<std::array<int32_t, kSlotCount>> chain_;
   int32_t head_ = 0;
   int32_t tail_ = 0;
   int32_t count_ = 0;
+  // The boundary between the objects in use and the free slots, kept as the list changes.
+  int32_t lastInUse_ = 0;
   int32_t character_ = 0;
   int32_t body_ = 0;
 };

@@ -50,6 +50,18 @@ int32_t WorldMaps::ReadRecordedChunk(int32_t map, int32_t chunkX, int32_t chunkY
       ->chunks[static_cast<size_t>(chunkY) * static_cast<size_t>(descriptor->width) + static_cast<size_t>(chunkX)];
 }
 
+bool WorldMaps::ReadCheckedChunk(int32_t map, int32_t chunkX, int32_t chunkY, int32_t& id) const {
+  id = 0;
+  const MapDescriptor* descriptor = GetMap(map);
+  if (descriptor == nullptr || !descriptor->loaded) return true;
+  if (chunkX < 0 || chunkY < 0 || chunkX >= descriptor->width || chunkY >= descriptor->height) return true;
+  const size_t cell =
+      static_cast<size_t>(chunkY) * static_cast<size_t>(descriptor->width) + static_cast<size_t>(chunkX);
+  if ((descriptor->shadow[cell] ^ Mask(cell)) != descriptor->chunks[cell]) return false;
+  id = descriptor->chunks[cell];
+  return true;
+}
+
 void WorldMaps::RecordBlock(int32_t map, int32_t x, int32_t y, const std::array<int32_t, 9>& blockIds) {
   // Division rounds toward zero, so at the map's top or left edge the outer row or column lands on
   // chunk 0 too and the later records win there.

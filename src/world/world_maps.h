@@ -4,6 +4,7 @@
 // masked shadow copy so a change made to one of them from outside the program shows.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "files/world_geometry.h"
@@ -35,6 +36,8 @@ public:
   void RecordChunk(int32_t map, int32_t chunkX, int32_t chunkY, int32_t chunkId);
   // 0 for a map that is not loaded or a position outside it.
   int32_t ReadRecordedChunk(int32_t map, int32_t chunkX, int32_t chunkY) const;
+  // The same, checked against the shadow: false when the two disagree (id then 0).
+  bool ReadCheckedChunk(int32_t map, int32_t chunkX, int32_t chunkY, int32_t& id) const;
   // Records the 3 x 3 chunk block around the player's tile (x, y), row by row from the upper
   // left; each id comes from blockIds[row * 3 + column].
   void RecordBlock(int32_t map, int32_t x, int32_t y, const std::array<int32_t, 9>& blockIds);
@@ -48,6 +51,13 @@ public:
   void RefreshShadow(int32_t map);
   // Empties a loaded map's grid and shadow.
   void ClearGrid(int32_t map);
+
+  // The name digest of the character whose reveal file map 0's grid belongs to; empty until the
+  // character is known (world entry), and then nothing is saved.
+  std::string revealOwner;
+  // The digest of the grid the owner's file holds now (empty when unknown): a grid that has not
+  // changed since is not written again, however often the server ends a reveal.
+  std::string revealSaved;
 
 private:
   std::array<MapDescriptor, kMapCount> maps_;

@@ -201,6 +201,34 @@ TEST_F(ClientTest, TheEntryRunsToTheEndAndKeepsOnlyThisRunsLog) {
   EXPECT_TRUE(hooks.titleScreen);
 }
 
+TEST_F(ClientTest, AnUnsendableTicketIsRefusedBeforeAnyWindowAndNeverShown) {
+  const std::string longTicket(64, 'k');
+  for (const std::string& ticket : {std::string("t\xC3\xAF"
+                                                "cket-s3cr3t"),
+                                    std::string("tick\x01s3cr3t"), longTicket}) {
+    SCOPED_TRACE(ticket.size());
+    ClientHarness run;
+    run.Platform().PushMessage(kMsgDestroy);
+    EXPECT_EQ(run.RunEntry({ticket, "host", "7000"}), 1);
+    EXPECT_FALSE(run.Platform().windowCreated);
+    ASSERT_EQ(run.Platform().messageBoxes.size(), 1u);
+    EXPECT_EQ(run.Platform().messageBoxes[0].text, kUnsendableTicketText);
+    EXPECT_EQ(gApp, nullptr);
+    // The secret appears nowhere: not in the box, the log or the traces.
+    const std::string secret = ticket.substr(ticket.size() - 6);
+    const std::string log = run.Folder().ReadFile("Morvane.log");
+    EXPECT_NE(log.find(kUnsendableTicketText), std::string::npos);
+    EXPECT_EQ(log.find(secret), std::string::npos);
+    for (const std::string& line : run.Traces()) EXPECT_EQ(line.find(secret), std::string::npos);
+  }
+  // A ticket of 63 plain characters still starts the client.
+  ClientHarness run;
+  run.Platform().PushMessage(kMsgDestroy);
+  EXPECT_EQ(run.RunEntry({std::string(63, 'k'), "host", "7000"}), 0);
+  EXPECT_TRUE(run.Platform().windowCreated);
+  for (const auto& box : run.Platform().messageBoxes) EXPECT_NE(box.text, kUnsendableTicketText);
+}
+
 TEST_F(ClientTest, ASecondClientEndsBeforeAnyWindow) {
   struct Case {
     const char* name;

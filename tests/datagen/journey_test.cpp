@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,27 +26,53 @@
 #include <string>
 #include <vector>
 
+#include "audio/components.h"
+#include "audio/music_manager.h"
 #include "datagen/data_set.h"
+#include "files/chat_log.h"
+#include "files/components.h"
+#include "files/settings.h"
 #include "gui/base_gump.h"
+#include "gui/components.h"
+#include "gui/edit_box_gump.h"
+#include "gui/gui_event_dispatcher.h"
 #include "gui/hyper_link_button.h"
+#include "gui/message_box_gump.h"
+#include "gui/scroll_bar.h"
+#include "gui/text_input_gump.h"
+#include "net/chat_channels.h"
 #include "net/client_services.h"
 #include "net/commands.h"
 #include "net/components.h"
+#include "net/wire_layout.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "screens/auto_map.h"
 #include "screens/character_creation.h"
 #include "screens/character_slot.h"
+#include "screens/chat_box_gump.h"
 #include "screens/class_button_gump.h"
 #include "screens/components.h"
 #include "screens/connection_menu.h"
 #include "screens/creation_state.h"
+#include "screens/credits.h"
 #include "screens/game_gui.h"
+#include "screens/guild_gui.h"
+#include "screens/guild_member_list.h"
+#include "screens/help_screen.h"
+#include "screens/options_box_gump.h"
+#include "screens/text_view_gump.h"
 #include "screens/title_screen.h"
 #include "support/client_harness.h"
+#include "support/scripted_peer.h"
+#include "support/server_messages.h"
 #include "world/camera.h"
 #include "world/chunk_database.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
+#include "world/object_type_manager.h"
+#include "world/reveal_file.h"
+#include "world/world_maps.h"
 
 namespace {
 
@@ -184,6 +211,57 @@ private:
 
   std::string logPath_;
   pid_t pid_ = -1;
+};
+
+// What the server's layouts ask of a reader, answered from the client's own type table: both
+// ends stand on the same data set.
+class DataSetContext final : public wire::LayoutContext {
+public:
+  bool IsStackableType(int64_t type) const override {
+    return gObjectTypeManager != nullptr && gObjectTypeManager->IsStackable(static_cast<int32_t>(type));
+  }
+  int TypeFamily(int64_t type) const override {
+    const ObjectType* found =
+        gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(static_cast<int32_t>(type)) : nullptr;
+    return found != nullptr ? found->fam : 0;
+  }
+};
+
+// A second player the test plays by hand over its own connection to the server program: it logs
+// in, creates its character and keeps every message the server sends it.
+class ScriptedPlayer {
+public:
+  bool Connect(int port, const char* ticket) {
+    return client.Connect(static_cast<uint16_t>(port)) && client.Login(ticket, "00112233445A0000");
+  }
+  void Create(const char* name) {
+    WriteCreateCharacter(client.Link(), 0, name, 0, 0, 10, 5, 5, 5);
+    client.SendFrame();
+  }
+  // Reads every frame that has arrived; never waits.
+  void Poll() {
+    PacketStream& link = client.Link();
+    while (link.IsConnected() && WaitReadable(link.Socket().Handle(), 0) && client.ReceiveFrame(50)) {
+      std::vector<server_test::ServerMessage> messages = server_test::ReadServerMessages(link, DataSetContext());
+      inbox.insert(inbox.end(), messages.begin(), messages.end());
+    }
+  }
+  const server_test::ServerMessage* Last(uint8_t type) const {
+    for (auto it = inbox.rbegin(); it != inbox.rend(); ++it)
+      if (it->type == type) return &*it;
+    return nullptr;
+  }
+  // Whether a chat line of the channel holding text arrived.
+  bool Heard(uint8_t channel, const std::string& text) const {
+    for (const server_test::ServerMessage& m : inbox)
+      if (m.type == kMsgChatLine && m.values[0] == channel && m.texts[0] == text) return true;
+    return false;
+  }
+  uint32_t Body() const { return static_cast<uint32_t>(Last(kMsgWorldEntry)->values[1]); }
+  void Send() { client.SendFrame(); }
+
+  ScriptedClient client;
+  std::vector<server_test::ServerMessage> inbox;
 };
 
 class JourneyTest : public ::testing::Test {
@@ -369,9 +447,72 @@ protected:
     EXPECT_EQ(harness.Folder().ReadFile("Morvane.log").find(kTicket), std::string::npos) << "the run log has it";
   }
 
+  // ---- a modal box's own loop runs inside one step, so its answers are given from its frames
+
+  struct ModalAnswer {
+    std::function<bool()> ready;
+    std::function<void()> give;
+  };
+  void AnswerModalBoxes() {
+    harness.Platform().onFramePresented = [this] {
+      // A modal frame takes in every waiting message before it handles the first, and a key sees
+      // the last character typed: one key a frame.
+      if (!modalTyping.empty()) {
+        TypeCharacter(modalTyping.front());
+        modalTyping.pop_front();
+        return;
+      }
+      if (modalAnswers.empty() || !modalAnswers.front().ready()) return;
+      const std::function<void()> give = modalAnswers.front().give;
+      modalAnswers.pop_front();
+      give();
+    };
+  }
+  // The active text prompt starting with prompt gets its field emptied, then text and Enter.
+  void AnswerPrompt(const char* prompt, const char* text) {
+    modalAnswers.push_back(
+        {[prompt] {
+           const BaseGump* active = gGuiEventDispatcher->ActiveGump();
+           return active != nullptr && active->id == TextInputGump::kId && MessageBoxGump::Current() == nullptr &&
+                  std::string_view(static_cast<const TextInputGump*>(active)->prompt).starts_with(prompt);
+         },
+         [this, text] {
+           modalTyping.assign(GuildGUI::kNameLength, '\b');
+           for (const char c : std::string_view(text)) modalTyping.push_back(c);
+           modalTyping.push_back('\r');
+         }});
+  }
+  // The active Yes/No box with exactly this question gets the Y key.
+  void AnswerYes(std::string question) {
+    modalAnswers.push_back({[question] {
+                              const MessageBoxGump* box = MessageBoxGump::Current();
+                              return box != nullptr && gGuiEventDispatcher->ActiveGump() == box &&
+                                     box->Text() == question;
+                            },
+                            [this] { PressKey('Y'); }});
+  }
+  // Whether one of the text view's last lines is this one.
+  static bool Shown(const std::string& line) {
+    const TextViewGump* view = GameGUI::Current() != nullptr ? GameGUI::Current()->TextView() : nullptr;
+    for (int32_t back = 0; view != nullptr && back < TextViewGump::kSmallLines; ++back)
+      if (line == view->Line(back)) return true;
+    return false;
+  }
+  // The view cell of an object, relative to the player's body at the centre.
+  static bool CellOf(int32_t id, int32_t& column, int32_t& row) {
+    ObjectDatabaseManager& objects = *gObjectDatabaseManager;
+    const int32_t body = objects.PlayerBody();
+    column = objects.GetObjectX(id) - objects.GetObjectX(body) + Camera::kCentre;
+    row = objects.GetObjectY(id) - objects.GetObjectY(body) + Camera::kCentre;
+    return !(column == Camera::kCentre && row == Camera::kCentre) && column >= 0 && row >= 0 &&
+           column < Camera::kViewSide && row < Camera::kViewSide;
+  }
+
   ClientHarness harness;
   std::unique_ptr<ServerProcess> server_;
   int port_ = 0;
+  std::deque<ModalAnswer> modalAnswers;
+  std::deque<char> modalTyping;
 };
 
 TEST_F(JourneyTest, CreateACharacterWalkLeaveAndComeBackToIt) {
@@ -405,6 +546,227 @@ TEST_F(JourneyTest, CreateACharacterWalkLeaveAndComeBackToIt) {
   DoubleClickSlot(1);
   ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("second run"));
   EXPECT_EQ(Here(), walked) << "the character did not come back where it left";
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  CheckTicketNeverWritten();
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+}
+
+// The guild road end to end: the client's player founds a guild with the G key, names it and gives
+// it a tag through the window's prompts, recruits a second player by pointing at him in the world
+// (the scripted player accepts), talks on the guild channel (heard by the member, not by a third
+// player), hands the guild over, and the new leader's disbanding closes the window.
+TEST_F(JourneyTest, FoundAGuildRecruitTalkHandItOverAndSeeItDisbanded) {
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
+  StartClient();
+  AnswerModalBoxes();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  ASSERT_NO_FATAL_FAILURE(CreateCharacterInSlot(0));
+  ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("guild run"));
+  ScriptedPlayer tamsin, corwin;
+  ASSERT_TRUE(tamsin.Connect(port_, "journey-tamsin-1"));
+  ASSERT_TRUE(corwin.Connect(port_, "journey-corwin-1"));
+  tamsin.Create("Tamsin");
+  corwin.Create("Corwin");
+  auto poll = [&] {
+    tamsin.Poll();
+    corwin.Poll();
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    poll();
+    return tamsin.Last(kMsgWorldEntry) != nullptr && corwin.Last(kMsgWorldEntry) != nullptr;
+  })) << "the scripted players did not enter the world";
+
+  // ---- found: G asks, "Yes" founds, and the window opens under the provisional name
+  PressKey('G');
+  ReleaseKey('G');
+  ASSERT_TRUE(RunUntil([] { return MessageBoxGump::Current() != nullptr; })) << "G asked nothing";
+  EXPECT_STREQ(MessageBoxGump::Current()->Text(),
+               "You do not belong to a guild. Do you wish to found one of your own?");
+  ClickControl(MessageBoxGump::Current()->FindChild(MessageBoxGump::kYesId));
+  ASSERT_TRUE(RunUntil([] { return GuildGUI::Current() != nullptr; })) << "no guild window after founding";
+  GuildGUI* window = GuildGUI::Current();
+  EXPECT_EQ(window->Name(), std::string(kName) + "'s Guild");
+  ASSERT_EQ(window->NameLink()->hidden, 0) << "the founder may name the guild";
+
+  // ---- name and tag through the two prompts; the server's status and notices confirm them
+  AnswerPrompt("Enter the name of your Guild.", "Dawn Riders");
+  AnswerPrompt("Enter the tag name for your Guild.", "DR");
+  ClickControl(window->NameLink());
+  ASSERT_TRUE(RunUntil([] {
+    return std::string_view(GameGUI::Current()->player.guildName.data()) == "Dawn Riders" &&
+           Shown("The guild's tag is now DR.");
+  })) << "the server did not take the name and the tag";
+  EXPECT_TRUE(modalAnswers.empty());
+  EXPECT_EQ(window->Tag(), "DR");
+
+  // ---- recruit: Tamsin steps off the start, the player points at her, she accepts
+  int32_t column = 0;
+  int32_t row = 0;
+  const int32_t tamsinBody = static_cast<int32_t>(tamsin.Body());
+  for (const uint8_t direction : {3, 5, 7, 1}) {
+    WriteMove(tamsin.client.Link(), direction);
+    tamsin.Send();
+    if (RunUntil([&] { return CellOf(tamsinBody, column, row); }, 1.0)) break;
+  }
+  ASSERT_TRUE(CellOf(tamsinBody, column, row)) << "Tamsin never stood beside the player";
+  ClickControl(window->FindChild(GuildGUI::kAddId));
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->choosePlayer; })) << "Add started no cursor";
+  EXPECT_TRUE(Shown("@C4Select a player you wish to recruite into your guild..."));
+  harness.Click(GameGUI::kViewLeft + column * 16 + 8, GameGUI::kViewTop + row * 16 + 8);
+  ASSERT_TRUE(RunUntil([&] {
+    poll();
+    return tamsin.Last(kMsgGuildInvitation) != nullptr;
+  })) << "Tamsin was not invited";
+  WriteMessageBoxAnswer(tamsin.client.Link(), 1);
+  tamsin.Send();
+  GuildMemberList* members = window->Members();
+  ASSERT_TRUE(RunUntil([members] { return members->Count() == 1; })) << "Tamsin is not listed";
+  EXPECT_EQ(members->NameAt(0), "Tamsin");
+  EXPECT_EQ(members->IdAt(0), static_cast<int32_t>(tamsin.Last(kMsgWorldEntry)->values[0]));
+
+  // ---- guild chat: heard by Tamsin, not by Corwin
+  PressKey('T');
+  ReleaseKey('T');
+  ASSERT_TRUE(RunUntil([] { return ChatBoxGump::Current() != nullptr; })) << "T opened no chat box";
+  // The channel buttons lie under the guild window; Tab cycles from Normal by Whisper to Guild.
+  for (const int32_t channel : {kChannelWhisper, kChannelGuild}) {
+    TypeCharacter('\t');
+    ASSERT_TRUE(RunUntil([channel] { return gClientServices->chatChannel == channel; })) << "Tab to " << channel;
+  }
+  // One key at a time: each key sees the character typed last.
+  for (const char c : std::string_view("well met")) {
+    const size_t typed = std::strlen(ChatBoxGump::Current()->Edit()->Text());
+    TypeCharacter(c);
+    ASSERT_TRUE(RunUntil([typed] { return std::strlen(ChatBoxGump::Current()->Edit()->Text()) == typed + 1; }))
+        << "the chat line did not take '" << c << "'";
+  }
+  TypeCharacter('\r');
+  const std::string line = std::string("@88") + kName + ": @83well met";
+  ASSERT_TRUE(RunUntil([&] {
+    poll();
+    return tamsin.Heard(kChannelGuild, line);
+  })) << "the member did not hear the guild";
+  RunUntil(
+      [&] {
+        poll();
+        return false;
+      },
+      0.5);
+  EXPECT_FALSE(corwin.Heard(kChannelGuild, line)) << "guild chat reached a stranger";
+
+  // ---- hand the guild over; the new leader disbands it and the window closes
+  harness.Click(members->ScreenX() + 10, members->ScreenY() + 7);
+  ASSERT_TRUE(RunUntil([members] { return members->Selected() == 0; })) << "the member row was not selected";
+  AnswerYes("Are you sure you want to transfer ownership of the guild to @74Tamsin@18?");
+  ClickControl(window->FindChild(GuildGUI::kTransferId));
+  ASSERT_TRUE(RunUntil([] { return Shown("Tamsin now leads the guild."); })) << "the lead was not handed over";
+  WriteGuildDisband(tamsin.client.Link());
+  tamsin.Send();
+  ASSERT_TRUE(RunUntil([] {
+    return GuildGUI::Current() == nullptr && GameGUI::Current()->player.guildName[0] == '\0';
+  })) << "disbanding did not close the window";
+  EXPECT_TRUE(Shown("Dawn Riders has been disbanded."));
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+}
+
+// The options, help, credits and automap of a stay, end to end: music off and on through the real
+// music manager, the volume, the chat log reaching its file, the WASD scheme the help screen then
+// lists, the credits, the automap and its marker; the next run finds what the map learned.
+TEST_F(JourneyTest, OptionsHelpCreditsAndAnAutomapThatOutlivesTheRun) {
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  ASSERT_NO_FATAL_FAILURE(CreateCharacterInSlot(0));
+  ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("first run"));
+
+  harness.Key(VK_ESCAPE);
+  ASSERT_TRUE(RunUntil([] { return OptionsBoxGump::Current() != nullptr; })) << "Esc did not open the options";
+  auto control = [](int32_t id) { return OptionsBoxGump::Current()->FindChild(id); };
+  auto click = [&](int32_t id) {
+    ASSERT_EQ(control(id)->hidden, 0) << id;
+    ClickControl(control(id));
+  };
+  // Music off, then on again: the manager goes and comes back.
+  if (gSettings.musicOn != 0) {
+    click(OptionsBoxGump::kMusicOffId + 1);
+    ASSERT_TRUE(RunUntil([] { return gSettings.musicOn == 0 && gMusicManager == nullptr; })) << "music stayed on";
+  }
+  click(OptionsBoxGump::kMusicOffId);
+  ASSERT_TRUE(RunUntil([] { return gSettings.musicOn == 1 && gMusicManager != nullptr; })) << "music did not start";
+  const int32_t volume = gSettings.musicVolume;
+  ClickControl(OptionsBoxGump::Current()->VolumeBar()->FindChild(1));
+  ASSERT_TRUE(RunUntil([volume] { return gSettings.musicVolume == volume + 1; })) << "the volume did not move";
+  EXPECT_EQ(gMusicManager->Volume(), (volume + 1) * 40 - 3300);
+  click(OptionsBoxGump::kChatLogOffId);
+  click(OptionsBoxGump::kKeyboardSchemeOffId);
+  ASSERT_TRUE(RunUntil([] { return gSettings.chatLog == 1 && gSettings.keyboardScheme == 1; }));
+  harness.Key(VK_ESCAPE);
+  ASSERT_TRUE(RunUntil([] { return OptionsBoxGump::Current() == nullptr; })) << "Esc did not close the options";
+
+  harness.Key(VK_F1);
+  ASSERT_TRUE(RunUntil([] { return HelpScreen::Current() != nullptr; })) << "F1 did not open the help";
+  EXPECT_STREQ(HelpLines(gSettings.keyboardScheme)[0].key, "Q");
+  harness.Key(VK_SPACE);
+  ASSERT_TRUE(RunUntil([] { return HelpScreen::Current() == nullptr; }));
+
+  harness.Key(VK_ESCAPE);
+  ASSERT_TRUE(RunUntil([] { return OptionsBoxGump::Current() != nullptr; }));
+  click(OptionsBoxGump::kCreditsId);
+  ASSERT_TRUE(RunUntil([] { return Credits::Current() != nullptr; })) << "Credits did not open";
+  ASSERT_TRUE(RunUntil([] { return Credits::Current()->Lines()[0].y < 470.0f; })) << "the credits did not scroll";
+  harness.Key(VK_SPACE);
+  ASSERT_TRUE(RunUntil([] { return Credits::Current() == nullptr; }));
+
+  // The automap and its marker; a chunk far off stands for what a reveal would have taught.
+  harness.Key('M');
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->hidden == 0; })) << "M did not show the map";
+  // Dragged 60 pixels left and 40 up: the settings file keeps the new place.
+  const int32_t mapX = GameGUI::Current()->Map()->rect.left;
+  const int32_t mapY = GameGUI::Current()->Map()->rect.top;
+  HeadlessPlatform& platform = harness.Platform();
+  // Each step is taken in before the next, as a hand moves.
+  platform.PushMouse(kMsgMouseMove, mapX + 20, mapY + 20);
+  platform.PushMouse(kMsgLButtonDown, mapX + 20, mapY + 20, kMouseLeftHeld);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->dragging != 0; })) << "the press took no hold";
+  platform.PushMouse(kMsgMouseMove, mapX - 40, mapY - 20, kMouseLeftHeld);
+  ASSERT_TRUE(RunUntil([mapX] { return GameGUI::Current()->Map()->rect.left == mapX - 60; })) << "no drag";
+  platform.PushMouse(kMsgLButtonUp, mapX - 40, mapY - 20);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->Map()->dragging == 0; })) << "the release kept the hold";
+  harness.Key('T');
+  ASSERT_TRUE(RunUntil([] { return ChatBoxGump::Current() != nullptr; })) << "T did not open the chat box";
+  // The chat box takes the keyboard at the screen's next input step.
+  ASSERT_TRUE(RunUntil([] { return gGuiEventDispatcher->FocusGump() != nullptr; })) << "the chat box has no focus";
+  // One character at a time, as a person types: each is taken in before the next comes.
+  for (const char c : std::string_view("/mark")) {
+    const size_t typed = std::strlen(ChatBoxGump::Current()->Edit()->Text());
+    TypeCharacter(c);
+    ASSERT_TRUE(RunUntil([typed] { return std::strlen(ChatBoxGump::Current()->Edit()->Text()) == typed + 1; }));
+  }
+  TypeCharacter('\r');
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->player.markerSet; })) << "/mark set no marker";
+  EXPECT_EQ(GameGUI::Current()->player.markerX, Here().x);
+  const int32_t farChunk = gChunkDatabase->GetChunk(gCamera->ChunkBlock()[4]) != nullptr ? gCamera->ChunkBlock()[4] : 1;
+  gWorldMaps->RecordChunk(0, 200, 201, farChunk);
+  const std::string logPath = gChatLog->Path();
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  const std::string log = harness.Folder().ReadFile(logPath);
+  EXPECT_NE(log.find("Chat Log initialized."), std::string::npos);
+  EXPECT_NE(log.find("/mark"), std::string::npos) << log;
+  const std::string settings = harness.Folder().ReadFile("Morvane.ini");
+  EXPECT_NE(settings.find("AutoMapX              = \"" + std::to_string(mapX - 60) + "\""), std::string::npos)
+      << settings;
+  EXPECT_NE(settings.find("AutoMapY              = \"" + std::to_string(mapY - 40) + "\""), std::string::npos);
+
+  // ---- the next run: the same character finds its map
+  for (int32_t slot = 0; slot < kCharacterSlotCount; ++slot) SetCharacterSlot(slot, "", "", 0);
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  DoubleClickSlot(0);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current() != nullptr; })) << "the second world entry never arrived";
+  EXPECT_EQ(gWorldMaps->ReadRecordedChunk(0, 200, 201), farChunk);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->player.markerSet; })) << "the marker did not come back";
+  EXPECT_EQ(gSettings.keyboardScheme, 1);
   ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   CheckTicketNeverWritten();
   EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";

@@ -1,5 +1,7 @@
 #include "files/file_stream.h"
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "files_fixture.h"
@@ -83,6 +85,84 @@ TEST_F(FileStreamTest, PositionedTransfersAndErrorCopies) {
   EXPECT_EQ(stream.ErrorCode(), kFileInvalidHandle);
   EXPECT_FALSE(stream.Open("absent", kFileModeRead));
   EXPECT_EQ(stream.ErrorCode(), kFileNotFound);
+}
+
+// Counts the reads that reach the file.
+class CountingFileManager : public FileManager {
+public:
+  int32_t Read(int file, void* buffer, int32_t count) override {
+    ++reads;
+    return FileManager::Read(file, buffer, count);
+  }
+  int reads = 0;
+};
+
+TEST_F(FileStreamTest, ReadingAheadGivesTheBytesAndPositionsOfPlainReads) {
+  // Larger than the read-ahead buffer, so fills, direct reads and the end of the file all happen.
+  const std::vector<uint8_t> file = Pattern(700000);
+  WriteBytes("ahead", file);
+  FileStream stream;
+  ASSERT_TRUE(stream.Open("ahead", kFileModeRead));
+  std::mt19937 random(5);
+  int64_t position = 0;
+  const auto size = static_cast<int64_t>(file.size());
+  for (int step = 0; step < 20000; ++step) {
+    SCOPED_TRACE(step);
+    const unsigned what = random() % 10;
+    if (what < 5 || what == 9) {
+      const auto count = static_cast<int32_t>(what == 9 ? 200000 + random() % 200000 : random() % 40);
+      int64_t at = -1;
+      if (what == 4) at = static_cast<int64_t>(random() % (file.size() + 10));
+      std::vector<uint8_t> got(static_cast<size_t>(count) + 1, 0xAA);
+      const int32_t read = stream.Read(got.data(), count, at);
+      if (at >= 0) position = at;
+      const auto expected = static_cast<int32_t>(std::clamp<int64_t>(size - position, 0, count));
+      ASSERT_EQ(read, expected);
+      ASSERT_TRUE(std::equal(got.begin(), got.begin() + read, file.begin() + std::min(position, size)));
+      ASSERT_EQ(got[static_cast<size_t>(read)], 0xAA);
+      position += read;
+    } else if (what == 5) {
+      const int64_t by = static_cast<int64_t>(random() % 3000) - 1000;
+      const bool ok = stream.Seek(by, kSeekCurrent);
+      ASSERT_EQ(ok, position + by >= 0);
+      if (ok) position += by;
+    } else if (what == 6) {
+      const auto to = static_cast<int64_t>(random() % file.size());
+      ASSERT_TRUE(stream.Seek(to, kSeekStart));
+      position = to;
+    } else if (what == 7) {
+      const auto back = static_cast<int64_t>(random() % 5000);
+      ASSERT_TRUE(stream.Seek(-back, kSeekEnd));
+      position = size - back;
+    } else {
+      ASSERT_EQ(stream.Tell(), position);
+    }
+  }
+}
+
+TEST_F(FileStreamTest, SmallReadsInSequenceCostOneFileRead) {
+  CountingFileManager counting;
+  counting.Init();
+  gFileManager = &counting;
+  const std::vector<uint8_t> file = Pattern(50000);
+  WriteBytes("small", file);
+  FileStream stream;
+  ASSERT_TRUE(stream.Open("small", kFileModeRead));
+  std::vector<uint8_t> got;
+  uint8_t byte = 0;
+  while (stream.Read(&byte, 1) == 1) got.push_back(byte);
+  EXPECT_EQ(got, file);
+  // One fill reads the whole file; one more finds its end.
+  EXPECT_EQ(counting.reads, 2);
+  // A stream that may write reads straight through.
+  FileStream writable;
+  ASSERT_TRUE(writable.Open("small", kFileModeReadWrite));
+  counting.reads = 0;
+  for (int i = 0; i < 10; ++i) writable.Read(&byte, 1);
+  EXPECT_EQ(counting.reads, 10);
+  stream.Close();
+  writable.Close();
+  gFileManager = manager_.get();
 }
 
 TEST_F(FileStreamTest, DestroyingAStreamFreesItsSlot) {

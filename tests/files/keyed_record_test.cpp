@@ -59,7 +59,7 @@ protected:
 TEST_F(KeyedRecordTest, EmptyRecordIsEightBytesAndHasNoKeys) {
   OpenBytes(RecordBytes().Word(0).Data({}).Key("x", 0, 0).bytes);
   EXPECT_TRUE(record_.ReadKeyedRecord(stream_));
-  EXPECT_EQ(manager_->Tell(stream_.Slot()), 8);
+  EXPECT_EQ(stream_.Tell(), 8);
   EXPECT_TRUE(record_.IsReading());
   int32_t value = 5;
   EXPECT_FALSE(record_.GetValue("x", &value, 4));
@@ -108,7 +108,7 @@ TEST_F(KeyedRecordTest, KeyCountOutOfRangeEndsTheRecordAfterTheCount) {
     record_.ReadKeyedRecord(stream_);
     EXPECT_EQ(record_.KeyCount(), 0);
     EXPECT_EQ(Int("A"), -7);
-    EXPECT_EQ(manager_->Tell(stream_.Slot()), 4);
+    EXPECT_EQ(stream_.Tell(), 4);
     record_.ReadKeyedRecord(stream_);
     EXPECT_EQ(Int("A"), 42);
     stream_.Close();

@@ -4,11 +4,11 @@
 #include <climits>
 #include <string>
 
+#include "gui/components.h"
 #include "gui/edit_box_gump.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui_fixture.h"
 #include "platform/virtual_keys.h"
-#include "gui/components.h"
 
 namespace {
 
@@ -73,6 +73,18 @@ TEST_F(EditBoxTest, TypingAppendsAndNotifiesWithTextAndValue) {
   EXPECT_EQ(notice.target, window);
   EXPECT_EQ(notice.source, box);
   EXPECT_EQ(gGuiEventDispatcher->FocusGump(), box);
+}
+
+// Keys that wait in the ring together, as in a burst or behind a modal box, each type their own
+// character; a key without one (an arrow) types nothing even when a character came after it.
+TEST_F(EditBoxTest, KeysWaitingTogetherEachTypeTheirOwnCharacter) {
+  MakeBox("", 0, 10);
+  Key('A', 'a');
+  Key(VK_LEFT);
+  Key('B', 'b');
+  Key('C', 'c');
+  Pass();
+  EXPECT_STREQ(box->Text(), "abc");
 }
 
 TEST_F(EditBoxTest, FullFieldChangesNothingButStillNotifies) {

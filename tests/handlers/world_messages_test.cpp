@@ -19,6 +19,7 @@
 #include "world/name_cache.h"
 #include "world/projectile_manager.h"
 #include "world/skill_manager.h"
+#include "world/reveal_file.h"
 #include "world/world_maps.h"
 
 namespace {
@@ -329,3 +330,60 @@ TEST_F(WorldMessagesTest, PlayerStatusSetsTheLevelUpFlagWhenThePoolReachesPastTh
     EXPECT_EQ(GameGUI::Current()->player.levelUp, up) << pool << " at level " << level;
   }
 }
+namespace {
+
+// The automap's messages: the marker, the reveal's end saving the file, world entry taking the
+// character's file up again.
+TEST_F(WorldMessagesTest, TheMarkerIsSetWithItsMapOnlyByTheServer) {
+  GameGUI& screen = EnterWorld();
+  EXPECT_FALSE(screen.player.markerSet);
+  EXPECT_EQ(screen.player.markerX, -1);
+  Out().WriteType(kMsgMapMarker);
+  Out().WriteInt(1200);
+  Out().WriteInt(340);
+  Out().WriteInt(0);
+  WriteSentinel();
+  Deliver();
+  EXPECT_TRUE(screen.player.markerSet);
+  EXPECT_EQ(screen.player.markerX, 1200);
+  EXPECT_EQ(screen.player.markerY, 340);
+  EXPECT_EQ(screen.player.markerMap, 0);
+  EXPECT_EQ(camera.Hour(), kSentinelHour);
+}
+
+TEST_F(WorldMessagesTest, TheRevealsEndSavesTheFileThatTheNextWorldEntryReadsBack) {
+  ASSERT_TRUE(folder.WriteFile("Data/User_Data/.keep", ""));
+  app.serverName = "Harbour";
+  app.characterName = "Ysolde";
+  auto enter = [this] {
+    Out().WriteType(kMsgWorldEntry);
+    Out().WriteId(5);
+    Out().WriteId(6);
+    Out().WriteByte(0);
+    Out().WriteByte(0);
+    Short(120);
+    Short(130);
+  };
+  enter();
+  Out().WriteType(kMsgRevealRow);
+  Short(0);
+  Short(255);
+  for (int column = 0; column < 256; ++column) Short(column == 9 ? 77 : 0);
+  Out().WriteType(kMsgRevealDone);
+  Short(0);
+  WriteSentinel();
+  Deliver();
+  const std::string path = RevealFilePath(RevealNameDigest("Harbour", "Ysolde"));
+  EXPECT_TRUE(folder.Exists(path));
+  EXPECT_EQ(camera.Hour(), kSentinelHour);
+
+  // A later stay: the grid starts empty and world entry fills it from the file.
+  maps.ClearGrid(0);
+  maps.revealOwner.clear();
+  enter();
+  WriteSentinel();
+  Deliver();
+  EXPECT_EQ(maps.ReadRecordedChunk(0, 9, 255), 77);
+}
+
+}  // namespace

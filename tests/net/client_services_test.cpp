@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "net/commands.h"
 #include "net/components.h"
@@ -209,22 +211,33 @@ TEST_F(ClientServicesTest, AModalBoxDrainsFramesWithoutDispatchingThem) {
   EXPECT_EQ(hooks.dispatched.size(), 4u);
 }
 
-TEST_F(ClientServicesTest, AModalBoxThatHoldsTooMuchFailsTheLink) {
+TEST_F(ClientServicesTest, ALongModalBoxTakesInWhatTheBacklogHoldsAndEverythingIsDispatchedInOrderAfter) {
   Connect();
-  server.Link().WriteType(kMsgNoOperation);
-  for (int i = 1; i < kMaxPayloadLength; ++i) server.Link().WriteType(kMsgNoOperation);
-  ASSERT_TRUE(server.SendFrame());
-  for (int i = 1; i < kMaxPayloadLength; ++i) server.Link().WriteType(kMsgNoOperation);
-  server.Link().WriteType(kMsgNoOperation);
-  ASSERT_TRUE(server.SendFrame());
-  SendNoOperation();
-  for (int i = 0; i < 200 && services->link.IsConnected(); ++i) {
-    WaitReadable(services->Link().Socket().Handle(), 100);
-    services->DrainWhileModal();
+  // Two busy chat channels' worth while the box is open: far more than the backlog's limit.
+  std::vector<uint8_t> expected = hooks.dispatched;
+  const int sizes[] = {kMaxPayloadLength, kMaxPayloadLength, 30000, 1, 1000, kMaxPayloadLength, 7};
+  for (size_t frame = 0; frame < std::size(sizes); ++frame) {
+    const uint8_t type = frame % 2 == 0 ? kMsgNoOperation : kMsgNoOperationToo;
+    for (int i = 0; i < sizes[frame]; ++i) server.Link().WriteType(type);
+    expected.insert(expected.end(), static_cast<size_t>(sizes[frame]), type);
+    ASSERT_TRUE(server.SendFrame());
   }
-  EXPECT_GE(platform.FindTrace("Packet Backlog was too big."), 0);
-  services->NetworkUpdate(0.0f);
-  EXPECT_EQ(hooks.messages, (std::vector<std::string>{"Lost Connection with Server"}));
+  for (int i = 0; i < 40; ++i) {
+    WaitReadable(services->Link().Socket().Handle(), 20);
+    services->DrainWhileModal();
+    ASSERT_LE(services->link.BacklogBytes(), kLinkCapacity);
+  }
+  EXPECT_TRUE(services->link.IsConnected());
+  EXPECT_LT(platform.FindTrace("Packet Backlog was too big."), 0);
+  EXPECT_EQ(hooks.dispatched.size(), 1u);
+  // The box closes: each receive tick takes one more frame and dispatches the backlog.
+  for (int i = 0; i < 100 && hooks.dispatched.size() < expected.size(); ++i) {
+    WaitReadable(services->Link().Socket().Handle(), 20);
+    services->NetworkUpdate(ClientServices::kReceiveInterval);
+  }
+  EXPECT_TRUE(hooks.dispatched == expected) << hooks.dispatched.size() << " of " << expected.size();
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_TRUE(services->link.IsConnected());
 }
 
 }  // namespace

@@ -224,6 +224,35 @@ TEST_F(PacketStreamTest, ABacklogAboveTheLimitFailsBeforeReading) {
   EXPECT_EQ(client->BacklogBytes(), 0);
 }
 
+TEST_F(PacketStreamTest, ManyTinyFramesWaitInTheBacklogAndAreReadInOrder) {
+  // 60,000 one-byte frames: below the backlog's limit in payload, five times that with their
+  // headers; none may be lost or fail the link, whatever the inbox holds.
+  constexpr int kFrames = 60000;
+  constexpr int kPerSend = 10000;
+  for (int sent = 0; sent < kFrames; sent += kPerSend) {
+    std::vector<uint8_t> stream;
+    for (int i = sent; i < sent + kPerSend; ++i) {
+      const std::vector<uint8_t> frame = Frame({static_cast<uint8_t>(i * 7)});
+      stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(server.SendRaw(stream));
+    if (!client->IsConnected()) {
+      ASSERT_TRUE(WaitReadable(client->Socket().Handle(), 2000));
+      ASSERT_TRUE(client->ProbeConnected());
+    }
+    for (int i = sent; i < sent + kPerSend; ++i) {
+      ASSERT_TRUE(ReceiveNextFrame(*client)) << i;
+      ASSERT_TRUE(client->VerifyNewestChecksum()) << i;
+    }
+  }
+  EXPECT_EQ(client->BacklogCount(), static_cast<size_t>(kFrames));
+  EXPECT_EQ(client->BacklogBytes(), kFrames);
+  for (int i = 0; i < kFrames; ++i) ASSERT_EQ(client->ReadByte(), static_cast<uint8_t>(i * 7)) << i;
+  EXPECT_FALSE(client->HasData(0));
+  EXPECT_TRUE(client->IsConnected());
+  EXPECT_FALSE(Traced("Packet Backlog was too big."));
+}
+
 TEST_F(PacketStreamTest, SeedZeroSendsPlainBytesAndASeedScramblesBothWaysContinuously) {
   for (const uint32_t seed : {0u, 0x2468ACE1u}) {
     SCOPED_TRACE(seed);

@@ -1,7 +1,10 @@
 #include "render/tile_blit.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <numeric>
+#include <random>
 
 #include "render_fixture.h"
 
@@ -163,6 +166,56 @@ TEST_F(TileBlitTest, LitCornersOutsideTheLevelsStayInsideTheTables) {
   }
 }
 
+// The lit blit as the rule reads, pixel by pixel: corners clamped to the levels, each row's ends
+// stepped from the corners, each pixel's level stepped from the row's left end.
+void PlainLit(uint8_t* frame, int pitch, const uint8_t* pixels, int topLeft, int topRight, int bottomLeft,
+              int bottomRight) {
+  const int top = (kShadeLevels << 16) - 1;
+  int left = std::clamp(topLeft, 0, top);
+  int right = std::clamp(topRight, 0, top);
+  const int dl = (std::clamp(bottomLeft, 0, top) - left) / kTileSide;
+  const int dr = (std::clamp(bottomRight, 0, top) - right) / kTileSide;
+  for (int r = 0; r < kTileSide; ++r) {
+    left += dl;
+    right += dr;
+    const int step = (right - left) / kTileSide;
+    for (int c = 0; c < kTileSide; ++c) {
+      const int v = left + c * step;
+      frame[r * pitch + c] = ShadeTables[static_cast<size_t>(v >> 16)][pixels[r * kTileSide + c]];
+    }
+  }
+}
+
+TEST_F(TileBlitTest, LitPixelsEqualThePlainRuleForManyCorners) {
+  // Tables where every level and every colour gives its own value.
+  for (int level = 0; level < kShadeLevels; ++level) {
+    for (int c = 0; c < 256; ++c)
+      ShadeTables[static_cast<size_t>(level)][static_cast<size_t>(c)] = static_cast<uint8_t>(level * 37 + c * 11);
+  }
+  const auto tile = CountingTile();
+  std::mt19937 random(23);
+  auto corner = [&]() {
+    switch (random() % 4) {
+      case 0:
+        return static_cast<int>(random() % (64 << 16));  // anywhere in the levels
+      case 1:
+        return static_cast<int>((20 << 16) + random() % 0x30000);  // near one level
+      case 2:
+        return -static_cast<int>(random() % (8 << 16));  // below
+      default:
+        return static_cast<int>((60 << 16) + random() % (8 << 16));  // up to above
+    }
+  };
+  std::array<uint8_t, kTilePixels> expected{};
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int tl = corner(), tr = corner(), bl = corner(), br = corner();
+    if (tl == tr && tl == bl && tl == br) continue;  // the opaque blit's case, tested above
+    DrawTileLit(gTileTarget, tile.data(), tl, 16, 16, tr, bl, br);
+    PlainLit(expected.data(), kTileSide, tile.data(), tl, tr, bl, br);
+    ASSERT_EQ(Block(16, 16), expected) << tl << " " << tr << " " << bl << " " << br;
+  }
+}
+
 TEST(ShadeTables, NearestCandidateRule) {
   std::array<uint8_t, 768> palette{};
   auto set = [&](int i, int r, int g, int b) {
@@ -186,6 +239,60 @@ TEST(ShadeTables, NearestCandidateRule) {
   EXPECT_EQ(ShadeTables[0][10], 12);    // level 1 of (40, 40, 40) is black
   for (const ShadeTable& table : ShadeTables) {
     for (uint8_t v : table) EXPECT_LT(v, 254);
+  }
+  ShadeTables = {};
+}
+
+// The tables as the rule reads: every level, every colour, every candidate in index order.
+std::array<ShadeTable, kShadeLevels> PlainShadeTables(const std::array<uint8_t, 768>& palette) {
+  std::array<ShadeTable, kShadeLevels> tables{};
+  for (int level = 1; level <= kShadeLevels; ++level) {
+    for (int c = 0; c < 256; ++c) {
+      const int r = (palette[static_cast<size_t>(c) * 3] * level) >> 6;
+      const int g = (palette[static_cast<size_t>(c) * 3 + 1] * level) >> 6;
+      const int b = (palette[static_cast<size_t>(c) * 3 + 2] * level) >> 6;
+      int best = 1000;
+      int bestIndex = 0;
+      for (int i = 0; i < 254; ++i) {
+        const uint8_t* e = &palette[static_cast<size_t>(i) * 3];
+        const int d = 3 * std::abs(e[0] - r) + 4 * std::abs(e[1] - g) + 2 * std::abs(e[2] - b);
+        if (d < best) {
+          best = d;
+          bestIndex = i;
+        }
+      }
+      tables[static_cast<size_t>(level - 1)][static_cast<size_t>(c)] = static_cast<uint8_t>(bestIndex);
+    }
+  }
+  return tables;
+}
+
+TEST(ShadeTables, EqualThePlainRuleOverManyPalettes) {
+  std::mt19937 random(17);
+  struct Kind {
+    const char* name;
+    int values;  // components drawn from 0..values - 1 (256: a damaged palette of whole bytes)
+    int step;    // and made multiples of this, so many entries tie
+  };
+  const Kind kinds[] = {{"six-bit", 64, 1},
+                        {"whole bytes", 256, 1},
+                        {"coarse, many ties", 64, 16},
+                        {"grey ramp", 0, 1},
+                        {"one colour", 1, 1}};
+  for (const Kind& kind : kinds) {
+    for (int trial = 0; trial < 5; ++trial) {
+      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(trial));
+      std::array<uint8_t, 768> palette{};
+      for (size_t i = 0; i < palette.size(); ++i) {
+        const int v = kind.values == 0 ? static_cast<int>((i / 3 + trial * 7) % 64)
+                                       : static_cast<int>(random() % static_cast<unsigned>(kind.values));
+        palette[i] = static_cast<uint8_t>(v / kind.step * kind.step);
+      }
+      BuildShadeTables(palette.data());
+      const auto expected = PlainShadeTables(palette);
+      for (int level = 0; level < kShadeLevels; ++level)
+        ASSERT_EQ(ShadeTables[static_cast<size_t>(level)], expected[static_cast<size_t>(level)]) << "level " << level;
+    }
   }
   ShadeTables = {};
 }

@@ -216,13 +216,14 @@ TEST(CharacterSheetSchemaTest, ADatabaseOfThePreviousVersionKeepsItsCharacters) 
   const std::string folder = mkdtemp(pattern);
   const std::string path = folder + "/server.db";
   {
+    // A database of the version right before the sheet's step.
     server::Database db;
-    ASSERT_TRUE(WriteDatabaseWithAnn(db, path));
-    // Back to the version before the sheet: its columns go.
-    for (const char* column : {"pool", "points", "kills", "deaths"})
-      ASSERT_TRUE(db.Prepare(std::string("ALTER TABLE characters DROP COLUMN ") + column).Run());
-    // The shops' step follows the sheet's (and makes nothing twice when it runs again).
-    ASSERT_TRUE(db.Prepare("PRAGMA user_version = " + std::to_string(server::Database::kSchemaVersion - 2)).Run());
+    ASSERT_EQ(db.Open(path, server::Database::VersionBefore("character sheet")), "");
+    ASSERT_GE(db.SchemaVersion(), 1);
+    ASSERT_TRUE(db.Prepare("INSERT INTO accounts (id, name, closed, secret) VALUES (1, 'ann', 1, '')").Run());
+    ASSERT_TRUE(db.Prepare("INSERT INTO characters (account, slot, name, profession, figure, strength, intelligence, "
+                           "dexterity, constitution, map, x, y) VALUES (1, 0, 'Ann', 0, 0, 10, 5, 5, 5, 0, 10, 10)")
+                    .Run());
   }
   server::Database db;
   ASSERT_EQ(db.Open(path), "");

@@ -1,6 +1,6 @@
-// The server's talking: the chat channels and who hears them, whispers, the server's question
-// answered with the message-box answer, the over-burdened notice and the combat lines of a blow
-// at a creature.
+// The server's talking: the chat channels and who hears them (guild chat has its own tests in
+// guild_test.cpp), whispers, the server's question answered with the message-box answer, the
+// over-burdened notice and the combat lines of a blow at a creature.
 #include <gtest/gtest.h>
 
 #include "net/commands.h"
@@ -45,7 +45,6 @@ TEST_F(ServerChatTest, EachChannelReachesItsHearersInItsColours) {
   const Case cases[] = {
       {0, "near", 1, "@E1Ann: @18near"},
       {1, "hello", 1, "@E1Ann: @18hello"},
-      {2, "guild", 2, "@88Ann: @83guild"},
       {5, "allies", 5, "@5EAnn: @54allies"},
       {4, "bob quietly now", 4, "@A5Ann: @A1quietly now"},
   };

@@ -133,14 +133,14 @@ TEST(JourneyTest, TwoPlayersMeetWalkApartAndChat) {
   ASSERT_NE(ann.Last(kMsgObjectRemoved), nullptr);
   EXPECT_EQ(ann.Last(kMsgObjectRemoved)->values[0], bobBody);
 
-  // Out of range: normal chat is not heard, guild chat (server-wide) is.
+  // Out of range: normal chat is not heard, alliance chat (server-wide) is.
   size_t heard = bob.Count(kMsgChatLine);
   WriteChatSay(ann.Link(), 1, "near only");
-  WriteChatSay(ann.Link(), 2, "everyone");
+  WriteChatSay(ann.Link(), 5, "everyone");
   ann.Send();
   bob.Collect();
   ASSERT_EQ(bob.Count(kMsgChatLine), heard + 1);
-  EXPECT_EQ(bob.Last(kMsgChatLine)->values[0], 2);
+  EXPECT_EQ(bob.Last(kMsgChatLine)->values[0], 5);
 }
 
 TEST(JourneyTest, AHostileClientIsDroppedAloneAndTheOthersPlayOn) {

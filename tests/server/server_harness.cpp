@@ -32,23 +32,7 @@ const wire::LayoutContext& HarnessContext() {
 }  // namespace
 
 std::vector<ServerMessage> ReadServerMessages(PacketStream& link) {
-  std::vector<ServerMessage> messages;
-  while (link.IsConnected() && link.HasData(0)) {
-    ServerMessage message;
-    message.type = link.ReadType();
-    const wire::Layout* layout = wire::MessageLayout(message.type);
-    wire::Fields fields;
-    if (layout == nullptr || !wire::ReadFields(link, *layout, HarnessContext(), fields)) {
-      messages.push_back(message);
-      break;
-    }
-    AppendFields(fields, message.values, message.texts);
-    // The client reads everything after a type offset change with the new offset.
-    if (message.type == kMsgTypeOffsetChange)
-      link.SetTypeOffsets(static_cast<uint32_t>(message.values[0]), link.OutgoingTypeOffset());
-    messages.push_back(message);
-  }
-  return messages;
+  return ReadServerMessages(link, HarnessContext());
 }
 
 void BuildTestWorld(server::WorldData& data) {
@@ -75,8 +59,8 @@ void BuildTestWorld(server::WorldData& data) {
   }
 }
 
-bool WriteDatabaseWithAnn(server::Database& db, const std::string& path) {
-  return db.Open(path).empty() &&
+bool WriteDatabaseWithAnn(server::Database& db, const std::string& path, int version) {
+  return db.Open(path, version).empty() &&
          db.Prepare("INSERT INTO accounts (id, name, closed, secret) VALUES (1, 'ann', 1, '')").Run() &&
          db.Prepare(
                "INSERT INTO characters (account, slot, name, profession, figure, strength, intelligence, "

@@ -11,19 +11,12 @@
 #include "server/game_server.h"
 #include "server/world_data.h"
 #include "support/scripted_peer.h"
+#include "support/server_messages.h"
 
 namespace server_test {
 
-// A server message as the client reads it: numbers (bytes, shorts signed, ints, ids) and texts
-// in order.
-struct ServerMessage {
-  uint8_t type = 0;
-  std::vector<int64_t> values;
-  std::vector<std::string> texts;
-};
-
-// Reads every message of the head frame by the layouts of the messages this server sends; an
-// unknown type ends the frame with a message of that type and no fields.
+// The server's messages of the head frame, read with what the test world's types are (which
+// stack, which family).
 std::vector<ServerMessage> ReadServerMessages(PacketStream& link);
 
 // Where things stand in the test world (map 0, every tile walkable unless said here).
@@ -50,9 +43,9 @@ constexpr int kBankY = kStartY + 1;
 
 void BuildTestWorld(server::WorldData& data);
 
-// A database at the current version holding one account and its character "Ann" (slot 0), for
-// the tests that take a schema step back and open the database again.
-bool WriteDatabaseWithAnn(server::Database& db, const std::string& path);
+// A database brought up to the version (and no further) holding one account and its character
+// "Ann" (slot 0), for the tests of a schema step: opened again, it must keep her.
+bool WriteDatabaseWithAnn(server::Database& db, const std::string& path, int version);
 
 class ServerHarness {
 public:

@@ -279,11 +279,10 @@ TEST(ShopsSchemaTest, ADatabaseOfThePreviousVersionKeepsItsCharacters) {
   const std::string folder = mkdtemp(pattern);
   const std::string path = folder + "/server.db";
   {
+    // A database of the version right before the shops' step.
     server::Database db;
-    ASSERT_TRUE(WriteDatabaseWithAnn(db, path));
-    // Back to the version before the shops: their table goes.
-    ASSERT_TRUE(db.Prepare("DROP TABLE shop_stock").Run());
-    ASSERT_TRUE(db.Prepare("PRAGMA user_version = " + std::to_string(server::Database::kSchemaVersion - 1)).Run());
+    ASSERT_TRUE(WriteDatabaseWithAnn(db, path, server::Database::VersionBefore("shops")));
+    EXPECT_FALSE(db.Prepare("SELECT 1 FROM shop_stock").Valid());
   }
   server::Database db;
   ASSERT_EQ(db.Open(path), "");

@@ -65,6 +65,43 @@ TEST(SdlWindowTest, OpensTakesAKeyPresentsAFrameAndCloses) {
   EXPECT_FALSE(platform.PeekMessage(message, true));
 }
 
+TEST(SdlWindowTest, AWindowThePlayerEnlargesShowsTheFrameAtAWholeFactorCentred) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (run under xvfb-run -a)";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.CreateMainWindow("Morvane", kWidth, kHeight)) << SDL_GetError();
+  ASSERT_TRUE(platform.SetWindowMode(kWidth, kHeight, false));
+  EXPECT_NE(SDL_GetWindowFlags(platform.Window()) & SDL_WINDOW_RESIZABLE, 0u);
+  // The player drags the window larger: 1300 x 1000 holds the frame twice over, with room left.
+  SDL_SetWindowSize(platform.Window(), 1300, 1000);
+  WindowMessage message;
+  for (int i = 0; i < 50; ++i) {
+    while (platform.PeekMessage(message, true)) {
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(platform.Window()), &width, &height);
+    if (width == 1300 && height == 1000) break;
+    SDL_Delay(20);
+  }
+  std::vector<uint8_t> frame(static_cast<size_t>(kWidth) * kHeight, 7);
+  frame[0] = 1;
+  std::vector<uint8_t> palette(768, 0);
+  palette[7 * 3 + 0] = 63;
+  platform.PresentFrame(frame.data(), kWidth, kWidth, kHeight, palette.data());
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(platform.ReadBackFrame(pixels)) << SDL_GetError();
+  // Factor 2, every frame pixel a 2 x 2 block: the black corner pixel covers exactly four.
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * 2) * kHeight * 2);
+  EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0u);
+  EXPECT_EQ(pixels[1] & 0xFFFFFFu, 0u);
+  EXPECT_EQ(pixels[kWidth * 2] & 0xFFFFFFu, 0u);
+  EXPECT_EQ(pixels[kWidth * 2 + 1] & 0xFFFFFFu, 0u);
+  EXPECT_EQ(pixels[2] & 0xFFFFFFu, 0xFC0000u);
+  EXPECT_EQ(pixels[kWidth * 4] & 0xFFFFFFu, 0xFC0000u);
+  platform.DestroyMainWindow();
+}
+
 // Keeps an environment variable's value and puts it back at the end of the scope.
 class SavedVariable {
 public:

@@ -1,5 +1,7 @@
 // The object pool: slots, the move-to-front order, eviction, names, map changes and the lookups
 // by place.
+#include <chrono>
+#include <random>
 #include <vector>
 
 #include "files/keyed_record.h"
@@ -46,6 +48,19 @@ protected:
     objects.SetObjectMap(id, map);
     objects.SetObjectPosition(id, x, y);
     objects.SetObjectFlags(id, kObjectPlaced);
+  }
+  // The number and the last of the objects in use, walked from the head.
+  int32_t WalkCount() const {
+    int32_t count = 0;
+    for (int32_t slot = objects.Head(); slot != 0 && objects.Slot(slot).id != 0; slot = objects.Slot(slot).next)
+      ++count;
+    return count;
+  }
+  int32_t WalkLast() const {
+    int32_t last = 0;
+    for (int32_t slot = objects.Head(); slot != 0 && objects.Slot(slot).id != 0; slot = objects.Slot(slot).next)
+      last = slot;
+    return last;
   }
   static std::vector<int32_t> Ids(RegionIterator walk) {
     std::vector<int32_t> ids;
@@ -94,6 +109,80 @@ TEST_F(ObjectDatabaseTest, AFullPoolEvictsTheLeastRecentlyMovedObjectThatIsNotTh
   ASSERT_TRUE(objects.EnsureObject(9001));
   EXPECT_TRUE(objects.IsObjectInUse(4));
   EXPECT_FALSE(objects.IsObjectInUse(5));
+}
+
+TEST_F(ObjectDatabaseTest, AFloodOfDistinctIdsCostsTheSameForEachAndKeepsThePoolWhole) {
+  // A hostile server shows 524,000 objects one after the other; each makes a full pool evict. The
+  // lookups and evictions must not grow with the pool (they walked all 4095 objects before).
+  objects.SetPlayerObjects(7, 8);
+  Place(7, 100, 100);
+  Place(8, 100, 100);
+  constexpr int32_t kFlood = 524000;
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t id = 1000; id < 1000 + kFlood; ++id) {
+    ASSERT_TRUE(objects.EnsureObject(id));
+    objects.SetObjectType(id, kWolf);
+    objects.SetObjectMap(id, 0);
+    objects.SetObjectPosition(id, id % 64, id % 61);
+    objects.SetObjectFlags(id, kObjectPlaced | kObjectMobile);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // About 0.1 s here; a walk per lookup took about 30 s.
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(objects.Count(), ObjectDatabaseManager::kMaxObjects);
+  EXPECT_TRUE(objects.IsObjectInUse(7));
+  EXPECT_TRUE(objects.IsObjectInUse(8));
+  const int32_t last = 1000 + kFlood - 1;
+  for (int32_t id = last; id > last - (ObjectDatabaseManager::kMaxObjects - 2); --id) {
+    ASSERT_EQ(objects.CheckObject(id), id);
+    ASSERT_EQ(objects.GetObjectX(id), id % 64);
+  }
+  EXPECT_FALSE(objects.IsObjectInUse(last - (ObjectDatabaseManager::kMaxObjects - 2)));
+  EXPECT_FALSE(objects.IsObjectInUse(1000));
+  // The list still holds every object in use once, ahead of the free slots, and the kept end of
+  // the objects in use is the walk's.
+  EXPECT_EQ(WalkCount(), objects.Count());
+  EXPECT_EQ(objects.LastInUse(), WalkLast());
+  // Deleting and showing again goes through the same index.
+  int32_t gone = last;
+  objects.DeleteObject(gone);
+  EXPECT_FALSE(objects.IsObjectInUse(last));
+  EXPECT_EQ(objects.Count(), ObjectDatabaseManager::kMaxObjects - 1);
+  EXPECT_EQ(objects.LastInUse(), WalkLast());
+  ASSERT_TRUE(objects.EnsureObject(last));
+  EXPECT_EQ(objects.LastInUse(), WalkLast());
+  EXPECT_EQ(objects.GetObjectMap(last), -1);
+  EXPECT_STREQ(objects.GetObjectName(last - 1), "Wolf");
+}
+
+TEST_F(ObjectDatabaseTest, TheEndOfTheObjectsInUseFollowsEveryChangeOfTheList) {
+  std::mt19937 random(29);
+  objects.SetPlayerObjects(3, 4);
+  for (int step = 0; step < 40000; ++step) {
+    int32_t id = 1 + static_cast<int32_t>(random() % 6000);
+    switch (random() % 6) {
+      case 0:
+      case 1:
+        objects.EnsureObject(id);
+        break;
+      case 2:
+        objects.SetObjectX(id, step % 50);
+        break;
+      case 3:
+        objects.DeleteObject(id);
+        break;
+      case 4:
+        objects.SetObjectMap(id, static_cast<int32_t>(random() % 3));
+        break;
+      default:
+        if (random() % 500 == 0) objects.ChangeMap(static_cast<int32_t>(random() % 3));
+        break;
+    }
+    ASSERT_EQ(objects.LastInUse(), WalkLast()) << step;
+  }
+  EXPECT_EQ(WalkCount(), objects.Count());
+  objects.Reset();
+  EXPECT_EQ(objects.LastInUse(), 0);
 }
 
 TEST_F(ObjectDatabaseTest, NamesComeFromTheMobileOrItsType) {

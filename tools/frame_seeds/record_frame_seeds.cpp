@@ -2,8 +2,9 @@
 // socket, exactly as they arrive (frame headers and all), as the seeds of the fuzz_frames target.
 // The server's own code runs on the demo data set in a temporary folder, unscrambled (seed 0); a
 // scripted player logs in, creates a character, enters the world, walks among the creatures,
-// chats and asks for names while a second player talks to it. Virtual time and a fixed script
-// make every run write the same bytes.
+// chats and asks for names while a second player talks to it, then founds a guild and recruits
+// the second player, and uses the store. Virtual time and a fixed script make every run write the
+// same bytes.
 //
 // After a change of the server's messages, write the seeds again with scripts/record-frame-seeds
 // (or: morvane-record-frame-seeds <seed folder>).
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,7 +206,7 @@ private:
 };
 
 bool Recorder::Record() {
-  TappedPlayer ann(server_->Port()), bob(server_->Port());
+  TappedPlayer ann(server_->Port());
   if (!Enter(ann, "seed-ann", "Ann", "login_character_list")) return false;
   AskNames(ann);
   if (!Keep("world_entry_first_view", ann.TakeSection())) return false;
@@ -222,6 +224,8 @@ bool Recorder::Record() {
 
   // A second player arrives and talks on each channel; Ann's own commands bring the system
   // lines, a question (answered), a notice and a reveal row.
+  // Bob connects only now: a connection that stays silent before its login is closed.
+  TappedPlayer bob(server_->Port());
   if (!Enter(bob, "seed-bob", "Bob", nullptr)) return false;
   for (uint8_t direction : {1, 1, 1, 1, 1, 1, 7, 7, 7}) {
     WriteMove(bob.Link(), direction);
@@ -242,6 +246,46 @@ bool Recorder::Record() {
   Send(ann);
   Advance(3);
   if (!Keep("chat_names_questions", ann.TakeSection())) return false;
+
+  // Ann founds a guild, names it, gives it a tag and recruits Bob, who talks on the guild channel;
+  // she opens the window again, removes him and disbands the guild.
+  WriteGuildRequest(ann.Link());
+  Send(ann);
+  WriteMessageBoxAnswer(ann.Link(), 1);
+  Send(ann);
+  WriteGuildSetName(ann.Link(), "Seed Keepers");
+  WriteGuildSetTag(ann.Link(), "SK");
+  WriteChoosePlayer(ann.Link(), static_cast<uint32_t>(bob.Last(kMsgWorldEntry)->values[1]));
+  Send(ann);
+  WriteMessageBoxAnswer(bob.Link(), 1);
+  WriteChatSay(bob.Link(), 2, "for the guild only");
+  Send(bob);
+  WriteGuildRequest(ann.Link());
+  Send(ann);
+  WriteGuildRemoveMember(ann.Link(), static_cast<uint32_t>(bob.Last(kMsgWorldEntry)->values[0]));
+  WriteGuildDisband(ann.Link());
+  Send(ann);
+  Advance(1);
+  if (!Keep("guild_window", ann.TakeSection())) return false;
+
+  // The store: tokens granted, the catalogue and the window, a purchase, a refusal, details, a
+  // rename and a transfer to Bob; the store's clock is fixed so the expiry seconds repeat.
+  server_->Store().clock = [] { return int64_t{1800000000}; };
+  std::optional<int64_t> account = server_->Store().Ledger().AccountNamed("Ann");
+  if (!account || !server_->Store().Ledger().ChangeTokens(*account, 500)) return false;
+  WriteStoreRequest(ann.Link());
+  Send(ann);
+  WriteStorePurchase(ann.Link(), 1);
+  WriteStorePurchase(ann.Link(), 2011);
+  WriteStorePurchase(ann.Link(), 2);
+  WriteStoreRecurring(ann.Link(), 1, true);
+  WriteStoreUse(ann.Link(), 10, 1, "");
+  Send(ann);
+  WriteStoreUse(ann.Link(), 2011, 0, "Annora");
+  WriteTokenTransfer(ann.Link(), "Bob", 50);
+  Send(ann);
+  Advance(3);
+  if (!Keep("store_purchase_transfer", ann.TakeSection())) return false;
   return Keep("whole_session", ann.received);
 }
 

@@ -283,7 +283,9 @@ bool SdlPlatform::CreateMainWindow(const char* title, int width, int height) {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+  // Resizable: on a large desktop the player may want the frame bigger than 640 x 480.
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     std::fprintf(stderr, "SDL window creation failed: %s\n", SDL_GetError());
     return false;
@@ -363,7 +365,8 @@ SDL_Rect SdlPlatform::FrameRect() {
   int outputWidth = frameWidth_;
   int outputHeight = frameHeight_;
   if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  if (!fullScreen_) return SDL_Rect{0, 0, frameWidth_, frameHeight_};
+  // A window the player resized shows the frame as full screen does: the largest whole factor
+  // that fits, centred (a window of the frame's own size is factor 1 at the corner).
   return ScaledFrameRect(frameWidth_, frameHeight_, outputWidth, outputHeight);
 }
 

@@ -1,0 +1,3 @@
+#include "screens/music_control.h"
+
+MusicControl* gMusicControl = nullptr;
