@@ -66,9 +66,10 @@ ObjectBoxGump::ObjectBoxGump(std::string_view name, int32_t icon)
     : BaseGump(nullptr, kId, EventLeftButton | EventRightButton | EventCommand), iconType(icon) {
   std::snprintf(skillName.data(), skillName.size(), "%.*s", static_cast<int>(name.size()), name.data());
   kind = KindOf(skillName.data());
-  BeginBlockingDialog(true);
+  // The old menu's closing gives the flags back, so this one takes them after it.
   if (current != nullptr && current != this) current->CloseGump();
   current = this;
+  BeginBlockingDialog(true);
   background = FindShape("TradeSkillBox");
   rect = ShapeRect(background, kFallbackRect);
   MoveTo(gFrameWidth - 1 - Width(), 0);

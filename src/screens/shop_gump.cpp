@@ -73,9 +73,10 @@ ShopGump::ShopGump(int32_t merchant)
     : BaseGump(nullptr, kId, EventLeftButton | EventRightButton | EventCommand), merchantId(merchant) {
   for (int32_t i = 0; i < kListSize; ++i) list[static_cast<size_t>(i)].position = i;
   for (int32_t i = 0; i < kCartSize; ++i) cart[static_cast<size_t>(i)].position = kCartPosition + i;
-  BeginBlockingDialog(true);
+  // The old shop's closing gives the flags back, so this one takes them after it.
   if (current != nullptr && current != this) current->CloseGump();
   current = this;
+  BeginBlockingDialog(true);
   shopBox = FindShape("ShopBox");
   buyBanner = FindShape("BuyBanner");
   sellBanner = FindShape("SellBanner");

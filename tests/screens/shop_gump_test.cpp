@@ -287,6 +287,17 @@ TEST_F(ShopGumpTest, TheSideWindowsHideWhileTheShopIsOpen) {
   EXPECT_EQ(ActiveId(), GameGUI::kId);
 }
 
+TEST_F(ShopGumpTest, ASecondShopTakesThePlaceOfTheFirstAndKeepsPlayBlocked) {
+  EXPECT_TRUE(host.dialogOpen);
+  auto* second = new ShopGump(78);
+  EXPECT_EQ(ShopGump::Current(), second);
+  EXPECT_TRUE(host.dialogOpen);
+  EXPECT_FALSE(host.gameKeys);
+  second->CloseGump();
+  EXPECT_FALSE(host.dialogOpen);
+  EXPECT_TRUE(host.gameKeys);
+}
+
 TEST_F(ShopGumpTest, BusyEndsTheShop) {
   screen->SetBusy(true);
   EXPECT_EQ(ShopGump::Current(), nullptr);
