@@ -56,12 +56,6 @@ int32_t ToInt32(int64_t value) {
       std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-std::string TypeName(int32_t type) {
-  const ObjectType* record = gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(type) : nullptr;
-  if (record == nullptr) return {};
-  return std::string(record->name.data(), strnlen(record->name.data(), record->name.size()));
-}
-
 // "%d" below a thousand, grouped digits from there on.
 std::string Amount(int64_t value) {
   return value > kPlainLimit ? FormatThousands(value) : std::to_string(value);
@@ -359,7 +353,7 @@ void ShopGump::DrawHoveredSlot(int32_t x, int32_t y) const {
   const ShopRecord& slot = cart[static_cast<size_t>(hoveredCartSlot)];
   if (slot.objectType == 0) return;
   FontHandle font = WindowFont(kHoveredColour);
-  const std::string name = TypeName(slot.objectType);
+  const std::string name = ShopListItemGump::TypeName(slot.objectType);
   const int32_t centre = x + (Width() + 1) / 2;
   if (slot.amount > 1) {
     DrawAligned(font, kAlignCentre, centre, y + kHoveredTop, "@18(@F1%s@18) @E3%s", Amount(slot.amount).c_str(),

@@ -20,12 +20,6 @@ constexpr uint8_t kFrameColour = 227;
 constexpr int kAlignRight = 1;
 constexpr int32_t kPlainLimit = 999;
 
-std::string TypeName(int32_t type) {
-  const ObjectType* record = gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(type) : nullptr;
-  if (record == nullptr) return {};
-  return std::string(record->name.data(), strnlen(record->name.data(), record->name.size()));
-}
-
 }  // namespace
 
 ShopListItemGump::ShopListItemGump(BaseGump* parentGump, int32_t gumpId, ShopRecord* bound)
@@ -82,6 +76,12 @@ void ShopListItemGump::Draw(int32_t x, int32_t y) {
     DrawString(font, name, x + 26, y + 6);
   }
   DrawAligned(font, kAlignRight, x + 331, y + 6, "%s", PriceText(record->price).c_str());
+}
+
+std::string ShopListItemGump::TypeName(int32_t type) {
+  const ObjectType* record = gObjectTypeManager != nullptr ? gObjectTypeManager->GetType(type) : nullptr;
+  if (record == nullptr) return {};
+  return std::string(record->name.data(), strnlen(record->name.data(), record->name.size()));
 }
 
 std::string ShopListItemGump::PriceText(int32_t price) {

@@ -27,6 +27,8 @@ public:
   bool HasItem() const;
   // The price column: "@E3" amount "@83gp", the amount grouped by thousands from 1,000 on.
   static std::string PriceText(int32_t price);
+  // The name of an object type ("" for a type the table does not hold).
+  static std::string TypeName(int32_t type);
 
   Image image;
   int32_t hovered = 0;
