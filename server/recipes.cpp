@@ -178,11 +178,15 @@ std::string Recipes::HandleCommand(Session& session, const wire::Fields& fields)
   // A type that is none (negative) is answered like any recipe the menu did not offer.
   const int64_t type = fields.Number("type");
   auto open = benches_.find(session.number);
-  // Nothing was offered (or the offer went with a step away): there is nothing to make or cancel.
-  if (open == benches_.end()) return {};
+  // The client sends no other request until a frame comes, so a cancel, or a choice from a menu
+  // that is gone (a step away took it), is answered with a message that does nothing.
+  if (open == benches_.end() || type == 0) {
+    if (open != benches_.end()) benches_.erase(open);
+    wire::WriteMessage(*session.link, kMsgNoOperation, {});
+    return {};
+  }
   const Bench bench = open->second;
   benches_.erase(open);
-  if (type == 0) return {};
   const TradeSkill& trade = trades_[bench.trade];
   auto recipe =
       std::find_if(trade.recipes.begin(), trade.recipes.end(), [&](const Recipe& r) { return r.product == type; });

@@ -198,7 +198,10 @@ std::string Shops::HandleCommand(Session& session, const wire::Fields& fields) {
     case kCmdShopSell:
       return OnSell(session, fields);
     case kCmdShopLeave:
+      // The client sends it as a throttled request, which a frame from here releases: the answer
+      // is the shop's closing, which its closed window ignores.
       EndVisit(session, false);
+      wire::WriteMessage(*session.link, kMsgShopClose, {});
       return {};
     default:
       return {};
@@ -206,10 +209,14 @@ std::string Shops::HandleCommand(Session& session, const wire::Fields& fields) {
 }
 
 // An answer without a question (the merchant was never asked, or the player walked off since) is
-// a race with the shop's closing, not a fault: it is simply not answered.
+// a race with the shop's closing, not a fault: it is answered with the closing. Every one of these
+// requests gets some answer, since the client sends no other until a frame comes.
 std::string Shops::OnList(Session& session, int mode) {
   Visit* visit = VisitOf(session);
-  if (visit == nullptr) return {};
+  if (visit == nullptr) {
+    wire::WriteMessage(*session.link, kMsgShopClose, {});
+    return {};
+  }
   const Shop& shop = shops_[visit->shop];
   if (!NearMerchant(session, shop)) {
     EndVisit(session, true);

@@ -174,6 +174,8 @@ TEST_F(ShopsTest, NobodyBuysWhatTheyCannotPayForOrWhatIsNotThere) {
   WriteShopBuy(player.Link(), WareId(0), 1);
   Exchange();
   EXPECT_EQ(CountOf(kTestBread), kStarterBread);
+  // The leave is answered, which frees the client's next request.
+  EXPECT_EQ(player.Count(kMsgShopClose), 1u);
   // A quantity of nothing is a client that misbehaves.
   OpenShop(true);
   WriteShopBuy(player.Link(), WareId(0), 0);
@@ -258,6 +260,7 @@ TEST_F(ShopsTest, ADaggerIsMadeAtTheAnvilFromOre) {
   WriteMakeRecipe(player.Link(), kTestDagger);  // the menu went with the last choice
   Exchange();
   EXPECT_EQ(CountOf(kOre), 2);
+  EXPECT_EQ(player.Count(kMsgNoOperation), 1u);  // answered all the same
   WriteUseObject(player.Link(), AnvilObject());
   WriteMakeRecipe(player.Link(), kTestDagger);
   Exchange();

@@ -269,6 +269,8 @@ private:
           {types::kFishingPole, 12},
           {types::kScroll, 10},
           {types::kLantern, 25, 5},
+          {types::kBread, 3},
+          {types::kFish, 5},
           {types::kLogs, 2},
           {312, 15},
           {307, 12},
