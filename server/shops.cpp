@@ -16,6 +16,8 @@ namespace {
 
 // The goods list's type word: bit 15 marks a counted stock.
 constexpr int kCountedStock = 0x8000;
+// Entries the client's goods list holds.
+constexpr int kMostListed = 128;
 
 int Distance(int x, int y, int otherX, int otherY) {
   return std::max(std::abs(x - otherX), std::abs(y - otherY));
@@ -249,11 +251,14 @@ void Shops::SendBuyList(Session& session, const Shop& shop) {
   }
 }
 
+// The client's list holds 128 entries: a fuller backpack offers its first 128 saleable things.
 void Shops::SendSellList(Session& session) {
+  int offered = 0;
   for (const Item* item : items_.Store().List(ItemPlace::Backpack(session.character->id))) {
     const int price = SellPrice(item->type);
-    if (price > 0)
-      wire::WriteMessage(*session.link, kMsgShopItem, {kCountedStock | item->type, item->id, item->amount, price});
+    if (price <= 0 || item->id == session.items.held) continue;
+    wire::WriteMessage(*session.link, kMsgShopItem, {kCountedStock | item->type, item->id, item->amount, price});
+    if (++offered == kMostListed) return;
   }
 }
 
