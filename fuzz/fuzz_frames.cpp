@@ -18,6 +18,7 @@
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "screens/container_gui.h"
+#include "screens/control_box_gump.h"
 #include "screens/game_gui.h"
 #include "screens/object_box_gump.h"
 #include "screens/shop_gump.h"
@@ -102,6 +103,8 @@ struct InWorld {
     }
     screen->ShowInContainer(kBackpackItem, kCharacter);
     screen->ShowInContainer(kChestItem, kChest);
+    // The pet window is open, so the pet entries fill its rows.
+    new ControlBoxGump(screen);
   }
   ~InWorld() {
     if (GameGUI* screen = GameGUI::Current()) screen->CloseGump();
@@ -154,6 +157,16 @@ void DrawContainerWindows() {
   if (ObjectBoxGump* menu = ObjectBoxGump::Current()) menu->Draw(menu->rect.left, menu->rect.top);
 }
 
+// The windows the messages opened (books, conversations) lay out and wrap what they were given;
+// the in-game screen stays out of it, its world view being drawn above.
+void DrawOpenedWindows() {
+  GameGUI* screen = GameGUI::Current();
+  if (screen == nullptr || gGuiEventDispatcher == nullptr) return;
+  screen->hidden = 1;
+  gGuiEventDispatcher->DrawAll();
+  screen->hidden = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -186,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The frame the world was drawn from: what the messages built must draw without fault.
       if (gCamera != nullptr) gCamera->DrawWorldViewInto(kNoTarget, 8, 8, ClientServices::kReceiveInterval);
       DrawContainerWindows();
+      DrawOpenedWindows();
     }
   }
   gConnectionHooks = nullptr;

@@ -8,6 +8,8 @@
 #include "server/log.h"
 #include "world/equipment_slots.h"
 #include "world/experience_tables.h"
+#include "world/object_type.h"
+#include "world/object_type_manager.h"
 #include "world/skill_manager.h"
 
 namespace server {
@@ -289,8 +291,15 @@ int CharacterSheet::BlowDamage(const Session& session) const {
   return kBaseDamage + c.attributes[0] / 5 + (armed ? kWeaponDamage : 0) + session.strikes % kDamageSpread;
 }
 
+bool CharacterSheet::IsFoe(const Mobile& creature) const {
+  const ObjectType* type = data_.Types() != nullptr ? data_.Types()->GetType(creature.type) : nullptr;
+  return type != nullptr && type->n_alng >= kMonsterAlignment;
+}
+
 void CharacterSheet::Strike(Session& session, const Mobile& creature) {
-  if (!session.character || session.dead) return;
+  // Townsfolk keep the town going (merchants, the farmer, the innkeeper): stepping into one is no
+  // blow, only a step that does not happen.
+  if (!session.character || session.dead || !IsFoe(creature)) return;
   PacketStream& link = *session.link;
   const uint32_t id = creature.id;
   auto [entry, fresh] = creatureHealth_.try_emplace(id, kCreatureHealth);

@@ -51,6 +51,8 @@ public:
   // A blow at the creature: the combat lines, the creature's health, the skill's and the player's
   // experience, the creature's blow back; a creature whose health is spent falls.
   void Strike(Session& session, const Mobile& creature);
+  // Only creatures of a foe's alignment are fought.
+  bool IsFoe(const Mobile& creature) const;
   // Creatures come home again, the dead rise.
   void Tick(double now, const std::vector<Session*>& players);
 

@@ -119,6 +119,7 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
     if (!error.empty()) Drop(session, error);
     return;
   }
+  if (HandleTownsfolkCommand(session, fields)) return;
   if (CharacterSheet::Handles(fields.type)) {
     if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;
@@ -180,7 +181,9 @@ void GameServer::OnLogin(Session& session, const wire::Fields& fields) {
   std::string ticket = fields.Text("ticket");
   const std::string& machine = fields.Text("machine");
   if (ticket.size() > kMaxTicketLength || machine.size() > 32) {
-    Drop(session, "login fields too long");
+    // No account has such a ticket; the player is told so rather than left with a closed link.
+    WriteBare(*session.link, kMsgAccountUnknown);
+    CloseAfterSending(session, "login fields too long");
     return;
   }
   LoginLookup lookup = accounts_.Look(ticket, options_.openAccounts);
@@ -377,6 +380,7 @@ void GameServer::EnterWorld(Session& session) {
   WriteWorldEntry(link, session.characterId, session.bodyId, chosen.alignmentLock, c.map, c.x, c.y);
   SendMarker(link, chosen);
   world_.AddPlayer(session.bodyId, c.name, FigureType(c.figure), c.map, c.x, c.y);
+  followers_.Arrive(session.bodyId, c.id);
   SendEntryState(session);
   items_.Enter(session);
   guilds_.EnterWorld(session);
@@ -412,6 +416,7 @@ void GameServer::LeaveWorld(Session& session) {
       Log(LogLevel::kError, "session %d: the save of %s on leaving FAILED; its last walk is lost", session.number,
           session.character->name.c_str());
   }
+  LeaveTownsfolk(session);
   items_.Leave(session);
   shops_.Leave(session);
   recipes_.Leave(session);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "server/character_sheet.h"
+#include "server/followers.h"
 #include "server/guilds.h"
 #include "server/items.h"
 #include "server/log.h"
@@ -53,6 +55,7 @@ std::vector<SchemaStep> SchemaSteps() {
       {"player options", std::span<const std::string_view>(kPlayerOptionsSchema)},
       {"store", StoreSchemaStep()},
       {"guilds", GuildSchemaStep()},
+      {"followers", FollowersSchemaStep()},
       {"shops", ShopsSchemaStep()},
   };
 }

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
+#include <utility>
 
 #include "net/wire_constants.h"
 #include "server/log.h"
@@ -21,7 +23,6 @@
 namespace server {
 namespace {
 
-constexpr size_t kMaxSessions = 1000;
 // A client's commands are small and few: the official client sends about five frames a second.
 constexpr int kMaxFramesPerSecond = 40;
 constexpr int kMaxFramesPerStep = 8;
@@ -43,6 +44,14 @@ std::string AddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
   return text;
+}
+
+// The loop thread's own CPU time: on a shared machine a tick's wall time also holds the time the
+// thread waited for a core.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::string Milliseconds(double seconds) {
@@ -195,7 +204,8 @@ void GameServer::Accept(double now) {
       outOfDescriptors_ = false;
       Log(LogLevel::kInfo, "file descriptors are free again: accepting connections");
     }
-    if (!MakeRoomFor(AddressText(address))) {
+    const Room room = MakeRoomFor(AddressText(address));
+    if (room == Room::kNone) {
       close(descriptor);
       continue;
     }
@@ -214,6 +224,11 @@ void GameServer::Accept(double now) {
     Flush(*session);
     session->link->SetScramblerStates(seed, seed);
     Log(LogLevel::kInfo, "session %d: connected from %s", session->number, session->peer.c_str());
+    if (room == Room::kFull) {
+      Log(LogLevel::kWarning, "session %d: refused, the server is full", session->number);
+      WriteFatalNotice(*session->link, "The server is full. Please try again later.");
+      CloseAfterSending(*session, "the server is full");
+    }
     Watch(descriptor, session.get());
     sessions_.push_back(std::move(session));
   }
@@ -241,13 +256,14 @@ void GameServer::RefuseWithoutDescriptors(double now) {
 }
 
 // A connection is let in while its address has few connections that have not logged in yet. A
-// full server makes room by closing the one that has waited longest without logging in.
-bool GameServer::MakeRoomFor(const std::string& address) {
+// full server makes room by closing the one that has waited longest without logging in; full of
+// players, it lets the connection in only to say so.
+GameServer::Room GameServer::MakeRoomFor(const std::string& address) {
   size_t waitingFromAddress = 0;
   Session* oldestWaiting = nullptr;
   size_t open = 0;
   for (const auto& session : sessions_) {
-    if (session->closing) continue;
+    if (session->closing || session->closeAfterFlush) continue;
     ++open;
     if (session->state != SessionState::kAwaitingLogin || checking_.contains(session->number)) continue;
     waitingFromAddress += session->address == address;
@@ -255,15 +271,12 @@ bool GameServer::MakeRoomFor(const std::string& address) {
   }
   if (waitingFromAddress >= kMaxWaitingPerAddress) {
     Log(LogLevel::kDebug, "refused %s: too many connections from it waiting to log in", address.c_str());
-    return false;
+    return Room::kNone;
   }
-  if (open < kMaxSessions) return true;
-  if (oldestWaiting == nullptr) {
-    Log(LogLevel::kWarning, "refused %s: the server is full", address.c_str());
-    return false;
-  }
+  if (open < static_cast<size_t>(options_.maxConnections)) return Room::kMade;
+  if (oldestWaiting == nullptr) return Room::kFull;
   Drop(*oldestWaiting, "made room: no login");
-  return true;
+  return Room::kMade;
 }
 
 void GameServer::Receive(Session& session, double now) {
@@ -331,6 +344,7 @@ void GameServer::Flush(Session& session) {
   if (session.closeAfterFlush) {
     session.closeAfterFlush = false;
     session.closing = true;
+    someClosing_ = true;
   }
 }
 
@@ -338,6 +352,7 @@ void GameServer::Drop(Session& session, const std::string& reason) {
   if (session.closing) return;
   session.closing = true;
   session.closeReason = reason;
+  someClosing_ = true;
 }
 
 void GameServer::CloseAfterSending(Session& session, const std::string& reason) {
@@ -346,6 +361,8 @@ void GameServer::CloseAfterSending(Session& session, const std::string& reason) 
 }
 
 void GameServer::RemoveClosedSessions() {
+  // Most passes close nothing; they need not walk every session to find that out.
+  if (!std::exchange(someClosing_, false)) return;
   for (auto& session : sessions_) {
     if (!session->closing) continue;
     LeaveWorld(*session);
@@ -403,17 +420,23 @@ bool GameServer::SaveAll() {
 
 double GameServer::Tick(double now) {
   auto started = std::chrono::steady_clock::now();
+  const double cpuStarted = ThreadCpuSeconds();
   ++tickCount_;
   world_.StepCreatures(tickCount_);
   std::vector<Session*> playing;
   playing.reserve(bodies_.size());
   for (const auto& [body, session] : bodies_) playing.push_back(session);
   sheet_.Tick(now, playing);
+  followers_.Step(tickCount_, [this](uint32_t owner) {
+    Session* session = SessionOfBody(owner);
+    return session != nullptr ? session->link.get() : nullptr;
+  });
   world_.UpdateViews();
   Housekeeping(now);
   for (const auto& session : sessions_) CheckIdle(*session, now);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   ticks_.Add(seconds);
+  tickCpu_.Add(ThreadCpuSeconds() - cpuStarted);
   return seconds;
 }
 

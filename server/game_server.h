@@ -10,9 +10,12 @@
 
 #include "net/wire_layout.h"
 #include "server/account_store.h"
+#include "server/books.h"
 #include "server/character_sheet.h"
 #include "server/character_store.h"
 #include "server/database.h"
+#include "server/dialogue.h"
+#include "server/followers.h"
 #include "server/guilds.h"
 #include "server/item_rules.h"
 #include "server/login_verifier.h"
@@ -58,6 +61,8 @@ public:
   const ItemRules& Items() const { return items_; }
   const Shops& Merchants() const { return shops_; }
   const TickStatistics& Ticks() const { return ticks_; }
+  // The same ticks in the loop thread's CPU time.
+  const TickStatistics& TickCpu() const { return tickCpu_; }
   StoreModule& Store() { return store_; }
   // Saves now (the scheduled save does the same, with its notices around it).
   bool SaveAll();
@@ -66,7 +71,9 @@ private:
   // ---- connections
   void Accept(double now);
   void RefuseWithoutDescriptors(double now);
-  bool MakeRoomFor(const std::string& address);
+  // kNone: closed at once (its address has too many waiting); kFull: let in only to be told.
+  enum class Room { kMade, kNone, kFull };
+  Room MakeRoomFor(const std::string& address);
   void Receive(Session& session, double now);
   bool CheckFrame(Session& session, double now);
   void Dispatch(Session& session, double now);
@@ -115,6 +122,16 @@ private:
   void SendEntryState(Session& session);
   void LeaveWorld(Session& session);
   std::string NameOf(uint32_t id) const;
+  // ---- townsfolk, books and pets (townsfolk.cpp)
+  // The conversation, book and pet commands, and the use of a townsperson or a book; false for
+  // any other command (a use of anything else is for the items).
+  bool HandleTownsfolkCommand(Session& session, const wire::Fields& fields);
+  bool UseTownsfolkOrBook(Session& session, uint32_t id);
+  void OnConversationAnswer(Session& session, const wire::Fields& fields);
+  void OnBookClosed(Session& session, const wire::Fields& fields);
+  void OnPetControlRequest(Session& session, const wire::Fields& fields);
+  void OnPetCommand(Session& session, const wire::Fields& fields);
+  void LeaveTownsfolk(Session& session);
 
   // ---- world ticks and housekeeping
   // One world tick; returns the seconds it took.
@@ -158,6 +175,7 @@ private:
   uint16_t port_ = 0;
   int nextSessionNumber_ = 1;
   std::vector<std::unique_ptr<Session>> sessions_;
+  bool someClosing_ = false;  // a session was marked closing since the last removal
   std::unordered_map<uint32_t, Session*> bodies_;
   Guilds guilds_{db_, sessions_, [this](Session& member) { ShowTitle(member); }};
   double stepNow_ = 0;  // the virtual time of the step being run
@@ -170,8 +188,12 @@ private:
   uint8_t typeOffset_ = 0;
   uint32_t seedState_ = 0;
   TickStatistics ticks_;
+  TickStatistics tickCpu_;
   StoreItemGrants storeGrants_;
   StoreModule store_;
+  Dialogue dialogue_;
+  Library library_{data_};
+  Followers followers_{db_, world_, data_};
 };
 
 }  // namespace server

@@ -24,9 +24,11 @@ constexpr uint8_t kCursorAnyObject = 1;
 constexpr uint8_t kActionInspect = 4;
 // A drop onto an object names no place inside a window.
 constexpr int kNoPlace = -1;
-// The client's drop place is the pointer in the item area less 8: a window of 128 x 144 pixels
-// gives places up to 112 across; anything further out is a forged place.
-constexpr int kMaxDropPlace = 200;
+// The client's drop place is the pointer in the item area less 8 (the icon centred on it), so an
+// edge of the window gives a little below 0 or past the last place: those are moved inside. A
+// place further out than the window is a forged one.
+constexpr int kMinDropPlace = -16;
+constexpr int kMaxDropPlace = 144;
 
 bool WithinReach(int map, int x, int y, int bodyMap, int bodyX, int bodyY) {
   return map == bodyMap && std::abs(x - bodyX) <= 1 && std::abs(y - bodyY) <= 1;
@@ -150,6 +152,8 @@ void ItemRules::GiveStarterKit(Session& session) {
 
 void ItemRules::Leave(Session& session) {
   if (!session.character) return;
+  // A part taken from a stack joins it again rather than stay a stack of its own.
+  ReleaseHeld(session);
   session.items = PlayerItems{};
   players_.erase(session.character->id);
   store_.UnloadCharacter(session.character->id);
@@ -287,20 +291,23 @@ void ItemRules::OnAmount(Session& session, const wire::Fields& fields) {
   const auto amount = static_cast<int32_t>(fields.Number("amount"));
   if (!session.items.awaitingAmount) return;
   session.items.awaitingAmount = false;
+  const std::optional<PlayerItems::Drop> drop = std::exchange(session.items.pendingDrop, std::nullopt);
   const Item* item = store_.Find(session.items.held);
   if (item == nullptr) return;
   if (amount < 1 || amount > item->amount) {
     Refuse(session, amount > item->amount ? "There are not that many." : "");
     return;
   }
-  if (amount == item->amount) return;
-  ItemBatch batch(store_);
-  const uint32_t rest = batch.SplitRest(item->id, amount);
-  if (rest == 0 || !Finish(session, batch)) {
-    Refuse(session);
-    return;
+  if (amount < item->amount) {
+    ItemBatch batch(store_);
+    const uint32_t rest = batch.SplitRest(item->id, amount);
+    if (rest == 0 || !Finish(session, batch)) {
+      Refuse(session);
+      return;
+    }
+    session.items.splitFrom = rest;
   }
-  session.items.splitFrom = rest;
+  if (drop) CarryOut(session, *drop);
 }
 
 std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
@@ -310,17 +317,23 @@ std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
   const auto y = static_cast<int>(fields.Number("y"));
   if (mode > kDropFurther) return "drop mode " + std::to_string(mode);
   if (session.items.held == 0) return {};
+  const PlayerItems::Drop drop{static_cast<int>(mode), target, x, y};
   if (session.items.awaitingAmount) {
-    // Dropped before the amount was given: the whole stack goes nowhere.
-    session.items.awaitingAmount = false;
-    Refuse(session);
+    session.items.pendingDrop = drop;
     return {};
   }
+  CarryOut(session, drop);
+  return {};
+}
+
+void ItemRules::CarryOut(Session& session, const PlayerItems::Drop& drop) {
   if (Reachable(session, session.items.held) == nullptr) {
     ReleaseHeld(session);
-    return {};
+    return;
   }
-  switch (static_cast<uint8_t>(mode)) {
+  const int x = drop.x, y = drop.y;
+  const uint32_t target = drop.target;
+  switch (static_cast<uint8_t>(drop.mode)) {
     case kDropCancel:
       ReleaseHeld(session);
       break;
@@ -339,12 +352,11 @@ std::string ItemRules::OnDrop(Session& session, const wire::Fields& fields) {
       }
       break;
   }
-  return {};
 }
 
 void ItemRules::DropOnto(Session& session, uint32_t target, int x, int y) {
   const bool place = x != kNoPlace || y != kNoPlace;
-  if (place && (x < 0 || y < 0 || x > kMaxDropPlace || y > kMaxDropPlace)) {
+  if (place && (x < kMinDropPlace || y < kMinDropPlace || x > kMaxDropPlace || y > kMaxDropPlace)) {
     Refuse(session);
     return;
   }
@@ -384,19 +396,20 @@ void ItemRules::DropOnto(Session& session, uint32_t target, int x, int y) {
 
 void ItemRules::PutInto(Session& session, const ItemPlace& holder, int x, int y) {
   const uint32_t held = session.items.held;
-  const Item* item = store_.Find(held);
-  if (item == nullptr) return;
-  // Copied before the move: the move replaces the stored item, which leaves `item` dangling.
-  const std::string mark = item->mark, taker = item->taker;
+  const Item* found = store_.Find(held);
+  if (found == nullptr) return;
+  const Item item = *found;  // the batch changes the store under any pointer into it
   ItemBatch batch(store_);
   ItemPlace to = holder;
-  to.x = x;
-  to.y = y;
+  // (-1, -1) asks for a free place; anything else is clamped into the window.
+  const bool free = x == kNoPlace && y == kNoPlace;
+  to.x = free ? kNoPlace : std::clamp(x, 0, kPlaceMaxX);
+  to.y = free ? kNoPlace : std::clamp(y, 0, kPlaceMaxY);
   bool moved = batch.Move(held, to);
   // Taken out of another's reach: a marked item in a backpack not its owner's records the taker.
-  const bool taken = holder.where == ItemWhere::kBackpack && !mark.empty() && mark != session.character->name &&
-                     taker != session.character->name;
-  if (moved && taken) moved = batch.SetMarks(held, mark, session.character->name);
+  const bool taken = holder.where == ItemWhere::kBackpack && !item.mark.empty() &&
+                     item.mark != session.character->name && item.taker != session.character->name;
+  if (moved && taken) moved = batch.SetMarks(held, item.mark, session.character->name);
   if (moved && Finish(session, batch)) {
     session.items.held = 0;
     session.items.splitFrom = 0;
@@ -439,6 +452,7 @@ void ItemRules::ReleaseHeld(Session& session) {
   const uint32_t held = std::exchange(session.items.held, 0);
   const uint32_t from = std::exchange(session.items.splitFrom, 0);
   session.items.awaitingAmount = false;
+  session.items.pendingDrop.reset();
   const Item* part = store_.Find(held);
   const Item* stack = store_.Find(from);
   if (part == nullptr || stack == nullptr || !part->place.SameHolder(stack->place)) return;
@@ -458,14 +472,17 @@ bool ItemRules::Finish(Session& session, ItemBatch& batch) {
 // ---- telling the players
 
 void ItemRules::Show(Session& session, const Item& item) {
+  if (item.place.where == ItemWhere::kGround || WindowOf(session, item.place) != nullptr) Acquaint(session, item);
+}
+
+void ItemRules::Acquaint(Session& session, const Item& item) {
   if (item.place.where == ItemWhere::kGround) {
     const Mobile* body = world_.Find(session.bodyId);
     if (body != nullptr && body->map == item.place.map)
       WriteItemOnGround(*session.link, item.id, item.type, ViewPlace(body->x, body->y, item.place.x, item.place.y));
-    return;
-  }
-  if (WindowOf(session, item.place) != nullptr)
+  } else if (item.place.InContainer()) {
     WriteContainerItem(*session.link, item.id, ContainerObject(item.place), item.type, item.place.x, item.place.y);
+  }
 }
 
 void ItemRules::Announce(const std::vector<ItemChange>& changes) {

@@ -39,7 +39,8 @@ public:
   // A character enters the world: its items are read, a character that never had one gets the
   // starter kit, and the backpack window opens with its contents. After the world entry message.
   void Enter(Session& session);
-  // The item on the pointer stays where it was; the character's items leave memory.
+  // The item on the pointer stays where it was (a part taken from a stack joins it again); the
+  // character's items leave memory.
   void Leave(Session& session);
   // After a step: windows the player walked away from are forgotten (the client closes them).
   void PlayerMoved(Session& session);
@@ -57,6 +58,10 @@ public:
   // the world. Removals go first, so an item that moves from the ground into a window is deleted
   // by the client before its 98 creates it again.
   void Announce(const std::vector<ItemChange>& changes);
+  // Makes the item known to the player before any message whose layout depends on knowing it (a
+  // trade offer carries an amount only for a stackable item): its 98 with the container it lies
+  // in (the client learns its type even with that window closed), or its 127 on the ground.
+  void Acquaint(Session& session, const Item& item);
   // The object id of a holder's window (0 for the ground and worn items).
   uint32_t ContainerObject(const ItemPlace& holder) const;
 
@@ -84,6 +89,7 @@ private:
   void OnPickUp(Session& session, const wire::Fields& fields);
   void OnAmount(Session& session, const wire::Fields& fields);
   std::string OnDrop(Session& session, const wire::Fields& fields);
+  void CarryOut(Session& session, const PlayerItems::Drop& drop);
   void DropOnto(Session& session, uint32_t target, int x, int y);
   void DropOnTile(Session& session, int x, int y);
   void PutInto(Session& session, const ItemPlace& holder, int x, int y);

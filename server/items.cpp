@@ -131,9 +131,19 @@ std::pair<int, int> ItemStore::FreePlace(const ItemPlace& holder) const {
   return {(n * 7) % (kPlaceMaxX + 1), (n * 5) % (kPlaceMaxY + 1)};
 }
 
+// An item already held is changed in place, so that pointers to it stay good.
 void ItemStore::Put(const Item& item) {
-  Erase(item.id);
-  items_[item.id] = item;
+  auto found = items_.find(item.id);
+  if (found != items_.end()) {
+    auto holder = byHolder_.find(KeyOf(found->second.place));
+    if (holder != byHolder_.end()) {
+      holder->second.erase(item.id);
+      if (holder->second.empty()) byHolder_.erase(holder);
+    }
+    found->second = item;
+  } else {
+    items_.emplace(item.id, item);
+  }
   byHolder_[KeyOf(item.place)].insert(item.id);
 }
 
@@ -148,18 +158,27 @@ void ItemStore::Erase(uint32_t id) {
   items_.erase(found);
 }
 
+namespace {
+
+// The item's columns after its id, from the parameter first on, in the order of kColumns.
+void BindColumns(Statement& statement, const Item& item, int first) {
+  statement.Bind(first, static_cast<int64_t>(item.place.where))
+      .Bind(first + 1, item.place.owner)
+      .Bind(first + 2, item.type)
+      .Bind(first + 3, item.amount)
+      .Bind(first + 4, item.place.map)
+      .Bind(first + 5, item.place.x)
+      .Bind(first + 6, item.place.y)
+      .Bind(first + 7, item.mark)
+      .Bind(first + 8, item.taker)
+      .Bind(first + 9, item.magic);
+}
+
+}  // namespace
+
 bool ItemStore::Insert(Item& item) {
   insert_.Reset();
-  insert_.Bind(1, static_cast<int64_t>(item.place.where))
-      .Bind(2, item.place.owner)
-      .Bind(3, item.type)
-      .Bind(4, item.amount)
-      .Bind(5, item.place.map)
-      .Bind(6, item.place.x)
-      .Bind(7, item.place.y)
-      .Bind(8, item.mark)
-      .Bind(9, item.taker)
-      .Bind(10, item.magic);
+  BindColumns(insert_, item, 1);
   if (!insert_.Run()) return false;
   const int64_t row = db_.LastInsertId();
   if (row <= 0 || row > kMaxItemRow) {
@@ -172,17 +191,8 @@ bool ItemStore::Insert(Item& item) {
 
 bool ItemStore::Write(const Item& item) {
   update_.Reset();
-  update_.Bind(1, static_cast<int64_t>(item.id - kFirstItemId))
-      .Bind(2, static_cast<int64_t>(item.place.where))
-      .Bind(3, item.place.owner)
-      .Bind(4, item.type)
-      .Bind(5, item.amount)
-      .Bind(6, item.place.map)
-      .Bind(7, item.place.x)
-      .Bind(8, item.place.y)
-      .Bind(9, item.mark)
-      .Bind(10, item.taker)
-      .Bind(11, item.magic);
+  update_.Bind(1, static_cast<int64_t>(item.id - kFirstItemId));
+  BindColumns(update_, item, 2);
   return update_.Run() && db_.Changes() == 1;
 }
 

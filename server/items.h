@@ -14,9 +14,13 @@
 //   find a player's gold stack:  store.FindStack(ItemPlace::Backpack(row), store.GoldType()),
 //                                or store.CountOf(ItemPlace::Backpack(row), store.GoldType()).
 //   list a container:            store.List(ItemPlace::Chest(key)) (or Backpack, Bank).
+//   refer to an item in a message whose layout depends on its type (a trade offer): first
+//                                ItemRules::Acquaint(session, item), which sends its 98.
 //
 // Items of a character (backpack, bank, worn) are in memory only while the character plays
-// (LoadCharacter on entry, UnloadCharacter on leaving); ground and chest items always are.
+// (LoadCharacter on entry, UnloadCharacter on leaving); ground and chest items always are. Giving
+// to a character that is not playing works (the row is written) but finds none of its stacks, so
+// the amount becomes a stack of its own.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -47,9 +51,9 @@ enum class ItemWhere : int {
   kChest = 16,    // owner: the chest's key (ChestKey); x, y as in the backpack
 };
 
-// The places inside a container window where an item may lie: the item area is 112 x 112 pixels
-// and an icon is 16 x 16.
-constexpr int kPlaceMaxX = 96;
+// The places inside a container window where an item may lie: the window is 128 x 144 pixels,
+// its item area starts 8 across and 32 down, and an icon is 16 x 16.
+constexpr int kPlaceMaxX = 104;
 constexpr int kPlaceMaxY = 96;
 
 struct ItemPlace {
@@ -108,8 +112,17 @@ struct PlayerItems {
   std::vector<OpenContainer> open;
   uint32_t held = 0;            // the item on the pointer, 0 for none
   bool awaitingAmount = false;  // the held stack waits for the amount to take
-  uint32_t splitFrom = 0;       // the stack the held part came from; they merge again when it is put back
-  bool inspecting = false;      // the target cursor was sent for an inspection
+  // A drop that came before the amount (the button was let go before the panel showed): it is
+  // carried out with the amount.
+  struct Drop {
+    int mode = 0;
+    uint32_t target = 0;
+    int x = 0;
+    int y = 0;
+  };
+  std::optional<Drop> pendingDrop;
+  uint32_t splitFrom = 0;   // the stack the held part came from; they merge again when it is put back
+  bool inspecting = false;  // the target cursor was sent for an inspection
 };
 
 // The schema step of the items: its statements, in order.

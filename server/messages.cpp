@@ -15,7 +15,7 @@ namespace {
 // Every message goes out through the one layout table; values that do not fit their layout are a
 // fault of this server, logged, and the message is not sent rather than sent garbled.
 void Send(PacketStream& link, uint8_t type, std::initializer_list<wire::Arg> values) {
-  if (!wire::WriteMessage(link, type, values)) Log(LogLevel::kError, "message %d does not fit its layout", type);
+  SendMessage(link, type, values);
 }
 
 void Send(PacketStream& link, uint8_t type, std::span<const wire::Arg> values) {
@@ -27,6 +27,10 @@ void Send(PacketStream& link, uint8_t type, std::span<const wire::Arg> values) {
 std::string CharacterLine(const CharacterRecord& c) {
   return "Level " + std::to_string(c.level) + " " +
          kProfessionNames[static_cast<size_t>(c.profession) % kProfessionNames.size()];
+}
+
+void SendMessage(PacketStream& link, uint8_t type, std::initializer_list<wire::Arg> values) {
+  if (!wire::WriteMessage(link, type, values)) Log(LogLevel::kError, "message %d does not fit its layout", type);
 }
 
 void WriteHandshake(PacketStream& link, uint32_t seed) {

@@ -3,10 +3,12 @@
 // the frame being built. Like the client's command writers they never send by themselves.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "net/wire_layout.h"
 #include "server/character_store.h"
 
 class PacketStream;
@@ -17,6 +19,10 @@ struct StatusGroups;
 
 // The line under a character's name: its level and profession ("Level 3 Warrior").
 std::string CharacterLine(const CharacterRecord& character);
+
+// Any message through the layout table; values that do not fit its layout are logged and the
+// message is not sent. The feature modules write their own messages with it.
+void SendMessage(PacketStream& link, uint8_t type, std::initializer_list<wire::Arg> values);
 
 void WriteHandshake(PacketStream& link, uint32_t seed);
 // A message of a type alone (the refusals, notices without fields).

@@ -52,6 +52,11 @@ std::string ApplyValueOption(std::string_view name, std::string_view value, Opti
     if (!ParseNumber(value, 0, 86400, options.offsetInterval)) return "--offset-interval wants 0 to 86400 seconds";
   } else if (name == "--idle-timeout") {
     if (!ParseNumber(value, 1, 86400, options.idleTimeout)) return "--idle-timeout wants 1 to 86400 seconds";
+  } else if (name == "--max-connections") {
+    double count = 0;
+    if (!ParseNumber(value, 1, 10000, count) || count != static_cast<int>(count))
+      return "--max-connections wants a whole number from 1 to 10000";
+    options.maxConnections = count;
   } else if (name == "--start-hour") {
     if (!ParseNumber(value, 0, 23, options.startHour)) return "--start-hour wants an hour from 0 to 23";
   } else {
@@ -62,8 +67,8 @@ std::string ApplyValueOption(std::string_view name, std::string_view value, Opti
 
 bool TakesValue(std::string_view name) {
   static constexpr std::string_view kValued[] = {
-      "--data",          "--listen",          "--db",           "--name",      "--accounts", "--log-level",
-      "--save-interval", "--offset-interval", "--idle-timeout", "--start-hour"};
+      "--data",          "--listen",          "--db",           "--name",       "--accounts",       "--log-level",
+      "--save-interval", "--offset-interval", "--idle-timeout", "--start-hour", "--max-connections"};
   for (std::string_view valued : kValued)
     if (name == valued) return true;
   return false;
@@ -172,6 +177,8 @@ std::string HelpText() {
          "  --offset-interval SEC  seconds between type offset changes (default 0: never)\n"
          "  --idle-timeout SEC     a client silent this long is dropped (default 120)\n"
          "  --start-hour H         the game hour at start, 0 to 23 (default 8); an hour lasts a minute\n"
+         "  --max-connections N    connections held at once, logged in or not (default 1000); a full\n"
+         "                         server closes the one waiting longest to log in, or says it is full\n"
          "\n"
          "'account add NAME' prints the new account's login ticket once; only a salted hash of it is kept.\n"
          "'account tokens NAME +N' grants N store tokens (-N takes them back) to a closed account or to the\n"

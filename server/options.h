@@ -19,12 +19,13 @@ struct Options {
   bool openAccounts = true;  // --accounts open|closed
   bool seedZero = false;     // --seed0: the link stays unscrambled
   LogLevel logLevel = LogLevel::kInfo;
-  double saveInterval = 300.0;  // --save-interval seconds between saves
-  double offsetInterval = 0.0;  // --offset-interval seconds between type offset changes; 0 never
-  double idleTimeout = 120.0;   // --idle-timeout seconds of silence before a client is dropped
-  double startHour = 8.0;       // --start-hour: the game hour when the server starts (0 to 23)
-  std::string accountName;      // account add|remove|tokens NAME
-  int64_t tokenChange = 0;      // account tokens NAME +N|-N
+  double saveInterval = 300.0;   // --save-interval seconds between saves
+  double offsetInterval = 0.0;   // --offset-interval seconds between type offset changes; 0 never
+  double idleTimeout = 120.0;    // --idle-timeout seconds of silence before a client is dropped
+  double startHour = 8.0;        // --start-hour: the game hour when the server starts (0 to 23)
+  double maxConnections = 1000;  // --max-connections: connections held at once, logged in or not
+  std::string accountName;       // account add|remove|tokens NAME
+  int64_t tokenChange = 0;       // account tokens NAME +N|-N
 };
 
 // Fills options from the arguments after the program name. Returns the empty text on success,

@@ -60,11 +60,11 @@ void World::ForEachViewerSeeing(int map, int left, int top, int right, int botto
   ForEachCellSeeing(map, left, top, right, bottom, [&](CellKey key) {
     auto cell = viewerCells_.find(key);
     if (cell == viewerCells_.end()) return;
-    for (uint32_t id : cell->second) {
-      Player* viewer = FindPlayer(id);
-      if (viewer == nullptr || viewer->view.moved || viewer->view.visit == stamp) continue;
-      viewer->view.visit = stamp;
-      visit(*viewer);
+    for (uint32_t slot : cell->second) {
+      Player& viewer = players_[slot];
+      if (viewer.view.moved || viewer.view.visit == stamp) continue;
+      viewer.view.visit = stamp;
+      visit(viewer);
     }
   });
 }
@@ -75,6 +75,7 @@ void World::SpawnCreatures() {
   for (size_t i = 0; i < homes.size(); ++i) {
     Mobile creature;
     creature.id = kFirstCreatureId + static_cast<uint32_t>(i);
+    creature.index = static_cast<uint32_t>(i);
     creature.type = homes[i].place.type;
     creature.name = homes[i].name.empty() ? data_.TypeName(creature.type) : homes[i].name;
     creature.homeX = homes[i].place.x;
@@ -96,26 +97,20 @@ void World::NoteChange(Mobile& mobile) {
 void World::Place(Mobile& mobile, int map, int x, int y) {
   bool indexed = mobile.map >= 0;
   bool sameCell = indexed && Cell(mobile.map, mobile.x, mobile.y) == Cell(map, x, y);
-  if (indexed && !sameCell) {
-    Unindex(mobileCells_, mobile);
-    if (mobile.player) Unindex(viewerCells_, mobile);
-  }
+  if (indexed && !sameCell) Unindex(CellsOf(mobile), mobile);
   mobile.map = map;
   mobile.x = x;
   mobile.y = y;
-  if (!sameCell) {
-    mobileCells_[Cell(map, x, y)].push_back(mobile.id);
-    if (mobile.player) viewerCells_[Cell(map, x, y)].push_back(mobile.id);
-  }
+  if (!sameCell) CellsOf(mobile)[Cell(map, x, y)].push_back(mobile.index);
   NoteChange(mobile);
 }
 
 void World::Unindex(Cells& cells, const Mobile& mobile) {
   auto cell = cells.find(Cell(mobile.map, mobile.x, mobile.y));
   if (cell == cells.end()) return;
-  std::vector<uint32_t>& ids = cell->second;
-  ids.erase(std::remove(ids.begin(), ids.end(), mobile.id), ids.end());
-  if (ids.empty()) cells.erase(cell);
+  std::vector<uint32_t>& indices = cell->second;
+  indices.erase(std::remove(indices.begin(), indices.end(), mobile.index), indices.end());
+  if (indices.empty()) cells.erase(cell);
 }
 
 World::Player* World::FindPlayer(uint32_t body) {
@@ -131,6 +126,7 @@ const Mobile& World::AddPlayer(uint32_t body, const std::string& name, int type,
   player.body.name = name;
   player.body.type = type;
   player.body.player = true;
+  player.body.index = static_cast<uint32_t>(players_.size() - 1);
   Place(player.body, map, x, y);
   player.view.map = map;
   ReportChunkBlock(player.body, player.view);
@@ -142,15 +138,43 @@ void World::RemovePlayer(uint32_t body) {
   if (found == nullptr) return;
   const size_t slot = *found;
   Mobile& leaving = players_[slot].body;
-  Unindex(mobileCells_, leaving);
   Unindex(viewerCells_, leaving);
   if (leaving.shownMap >= 0) gone_.push_back({body, leaving.shownMap, leaving.shownX, leaving.shownY});
   slotOf_.Erase(body);
   if (slot + 1 != players_.size()) {
+    // The last player takes the free slot; its cell's entry follows it.
     players_[slot] = std::move(players_.back());
-    slotOf_.Put(players_[slot].body.id, slot);
+    Mobile& moved = players_[slot].body;
+    std::vector<uint32_t>& entries = viewerCells_[Cell(moved.map, moved.x, moved.y)];
+    std::replace(entries.begin(), entries.end(), moved.index, static_cast<uint32_t>(slot));
+    moved.index = static_cast<uint32_t>(slot);
+    slotOf_.Put(moved.id, slot);
   }
   players_.pop_back();
+}
+
+const Mobile& World::AddCompanion(uint32_t id, const std::string& name, int type, int map, int x, int y) {
+  Mobile& companion = companions_[id];
+  companion.id = id;
+  companion.index = id;
+  companion.name = name;
+  companion.type = type;
+  Place(companion, map, x, y);
+  return companion;
+}
+
+void World::PlaceCompanion(uint32_t id, int map, int x, int y) {
+  auto found = companions_.find(id);
+  if (found != companions_.end() && WorldData::OnMap(map, x, y)) Place(found->second, map, x, y);
+}
+
+void World::RemoveCompanion(uint32_t id) {
+  auto found = companions_.find(id);
+  if (found == companions_.end()) return;
+  const Mobile& leaving = found->second;
+  Unindex(companionCells_, leaving);
+  if (leaving.shownMap >= 0) gone_.push_back({id, leaving.shownMap, leaving.shownX, leaving.shownY});
+  companions_.erase(found);
 }
 
 bool World::MovePlayer(uint32_t body, int direction) {
@@ -234,8 +258,11 @@ void World::ShowChange(Mobile& mobile) {
   mobile.changed = false;
   const uint64_t stamp = ++visits_;
   auto show = [&](Player& viewer) { ShowTo(viewer, mobile); };
-  // A step: the viewers around both places at once, each cell once.
-  if (mobile.shownMap == mobile.map) {
+  // A step: the viewers around both places at once, each cell once. A jump (a portal) visits the
+  // two places apart, so that the cells between them are not walked.
+  const bool step = mobile.shownMap == mobile.map && std::abs(mobile.x - mobile.shownX) <= kViewRadius &&
+                    std::abs(mobile.y - mobile.shownY) <= kViewRadius;
+  if (step) {
     ForEachViewerSeeing(mobile.map, std::min(mobile.x, mobile.shownX), std::min(mobile.y, mobile.shownY),
                         std::max(mobile.x, mobile.shownX), std::max(mobile.y, mobile.shownY), stamp, show);
   } else {
@@ -248,33 +275,36 @@ void World::ShowChange(Mobile& mobile) {
   mobile.shownY = mobile.y;
 }
 
-// One viewer, one mobile: it enters, moves in the view or leaves it.
+// One viewer that stood still, one mobile: it enters, moves in the view or leaves it. A viewer
+// that stood still knows exactly the mobiles that stood in its view at the last update, so whether
+// it knows this one follows from where the mobile was shown, and the viewer's map of what it
+// knows is looked at only when it does.
 void World::ShowTo(Player& viewer, const Mobile& mobile) {
   if (viewer.body.id == mobile.id) return;
   const Mobile& body = viewer.body;
+  const bool wasInView = mobile.shownMap >= 0 && InView(body, mobile.shownMap, mobile.shownX, mobile.shownY);
   const bool inView = InView(body, mobile.map, mobile.x, mobile.y);
-  Seen* known = viewer.view.mobiles.Find(mobile.id);
-  if (known == nullptr) {
+  if (!wasInView) {
     if (!inView) return;
-    viewer.view.mobiles.Put(mobile.id, Seen{mobile.x, mobile.y});
+    viewer.view.mobiles.Put(mobile.id, true);
     sink_.MobileEntered(body.id, mobile, ViewPlace(body.x, body.y, mobile.x, mobile.y));
   } else if (!inView) {
     viewer.view.mobiles.Erase(mobile.id);
     sink_.ObjectLeft(body.id, mobile.id);
-  } else if (known->x != mobile.x || known->y != mobile.y) {
-    *known = {mobile.x, mobile.y};
+  } else if (mobile.x != mobile.shownX || mobile.y != mobile.shownY) {
     sink_.ObjectMoved(body.id, mobile.id, ViewPlace(body.x, body.y, mobile.x, mobile.y));
   }
 }
 
 void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
   leaving_.clear();
-  viewer.mobiles.ForEach([&](uint32_t id, Seen& seen) {
+  // Every mobile is still where it was shown at the last update until its own change is shown,
+  // which comes after this.
+  viewer.mobiles.ForEach([&](uint32_t id, bool&) {
     const Mobile* other = Find(id);
     if (other == nullptr || !InView(body, other->map, other->x, other->y)) {
       leaving_.push_back(id);
-    } else if (other->x != seen.x || other->y != seen.y) {
-      seen = {other->x, other->y};
+    } else if (other->x != other->shownX || other->y != other->shownY) {
       sink_.ObjectMoved(body.id, id, ViewPlace(body.x, body.y, other->x, other->y));
     }
   });
@@ -282,17 +312,18 @@ void World::UpdateMobilesOf(const Mobile& body, Viewer& viewer) {
     viewer.mobiles.Erase(id);
     sink_.ObjectLeft(body.id, id);
   }
+  auto enter = [&](const Mobile& other) {
+    if (other.id == body.id || !InView(body, other.map, other.x, other.y) || viewer.mobiles.Contains(other.id)) return;
+    viewer.mobiles.Put(other.id, true);
+    sink_.MobileEntered(body.id, other, ViewPlace(body.x, body.y, other.x, other.y));
+  };
   ForEachCellAround(body.map, body.x, body.y, [&](CellKey key) {
-    auto cell = mobileCells_.find(key);
-    if (cell == mobileCells_.end()) return;
-    for (uint32_t otherId : cell->second) {
-      if (otherId == body.id) continue;
-      const Mobile* other = Find(otherId);
-      if (other == nullptr || !InView(body, other->map, other->x, other->y) || viewer.mobiles.Contains(otherId))
-        continue;
-      viewer.mobiles.Put(otherId, {other->x, other->y});
-      sink_.MobileEntered(body.id, *other, ViewPlace(body.x, body.y, other->x, other->y));
-    }
+    if (auto cell = creatureCells_.find(key); cell != creatureCells_.end())
+      for (uint32_t index : cell->second) enter(creatures_[index]);
+    if (auto cell = viewerCells_.find(key); cell != viewerCells_.end())
+      for (uint32_t slot : cell->second) enter(players_[slot].body);
+    if (auto cell = companionCells_.find(key); cell != companionCells_.end())
+      for (uint32_t id : cell->second) enter(companions_.at(id));
   });
 }
 
@@ -350,7 +381,7 @@ void World::TakeLooseItem(uint32_t id) {
 void World::FellCreature(uint32_t id) {
   Mobile* creature = id >= kFirstCreatureId ? FindMutable(id) : nullptr;
   if (creature == nullptr || creature->player || creature->map < 0) return;
-  Unindex(mobileCells_, *creature);
+  Unindex(creatureCells_, *creature);
   if (creature->shownMap >= 0) gone_.push_back({id, creature->shownMap, creature->shownX, creature->shownY});
   creature->map = -1;
   creature->shownMap = -1;
@@ -364,11 +395,11 @@ void World::ReturnCreature(uint32_t id) {
 }
 
 const Mobile* World::CreatureAt(int map, int x, int y) const {
-  auto cell = mobileCells_.find(Cell(map, x, y));
-  if (cell == mobileCells_.end()) return nullptr;
-  for (uint32_t id : cell->second) {
-    const Mobile* mobile = Find(id);
-    if (mobile != nullptr && !mobile->player && mobile->map == map && mobile->x == x && mobile->y == y) return mobile;
+  auto cell = creatureCells_.find(Cell(map, x, y));
+  if (cell == creatureCells_.end()) return nullptr;
+  for (uint32_t index : cell->second) {
+    const Mobile& creature = creatures_[index];
+    if (creature.map == map && creature.x == x && creature.y == y) return &creature;
   }
   return nullptr;
 }
@@ -393,6 +424,10 @@ void World::RenamePlayer(uint32_t body, const std::string& name) {
 }
 
 Mobile* World::FindMutable(uint32_t id) {
+  if (id >= kFirstCompanionId) {
+    auto found = companions_.find(id);
+    return found != companions_.end() ? &found->second : nullptr;
+  }
   if (id >= kFirstCreatureId) {
     size_t index = id - kFirstCreatureId;
     return index < creatures_.size() ? &creatures_[index] : nullptr;
@@ -406,9 +441,9 @@ std::vector<uint32_t> World::PlayersInView(int map, int x, int y) const {
   ForEachCellAround(map, x, y, [&](CellKey key) {
     auto cell = viewerCells_.find(key);
     if (cell == viewerCells_.end()) return;
-    for (uint32_t id : cell->second) {
-      const Mobile* player = Find(id);
-      if (player != nullptr && InView(*player, map, x, y)) ids.push_back(id);
+    for (uint32_t slot : cell->second) {
+      const Mobile& player = players_[slot].body;
+      if (InView(player, map, x, y)) ids.push_back(player.id);
     }
   });
   return ids;

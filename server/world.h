@@ -10,6 +10,7 @@
 // the crowd around it, and nothing for those who stand still.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,8 @@ constexpr int kViewSide = 2 * kViewRadius + 1;
 constexpr uint32_t kFirstPlayerId = 0x100000;
 constexpr uint32_t kFirstObjectId = 0x600000;
 constexpr uint32_t kFirstCreatureId = 0x700000;
+// Players' companions (pets), numbered as they come into the world.
+constexpr uint32_t kFirstCompanionId = 0x780000;
 
 // A stored character's object id on the wire; its body's is the next one.
 constexpr uint32_t CharacterObjectId(int64_t character) {
@@ -40,6 +43,7 @@ struct Mobile {
   int type = 0;
   std::string name;
   bool player = false;
+  uint32_t index = 0;  // a creature's place in the creatures' array, a player's slot
   // Creatures only: where they belong, how far they stray and their own generator state.
   int homeX = 0;
   int homeY = 0;
@@ -90,6 +94,11 @@ public:
   // One step; false (nothing changes) when the target tile is blocked or off the map. Stepping on
   // a portal takes the player to its other end.
   bool MovePlayer(uint32_t body, int direction);
+  // A player's companion: a mobile everyone sees, walked by whoever keeps it (no creature turns,
+  // no blows). Placing one already there moves it, to another map too.
+  const Mobile& AddCompanion(uint32_t id, const std::string& name, int type, int map, int x, int y);
+  void PlaceCompanion(uint32_t id, int map, int x, int y);
+  void RemoveCompanion(uint32_t id);
   // Every creature takes its turn once in a while; tick numbers make the walk deterministic.
   void StepCreatures(uint64_t tick);
   // Reports every entering, moving and leaving since the last call to every player.
@@ -103,7 +112,7 @@ public:
   void TakeLooseItem(uint32_t id);
 
   const Mobile* Find(uint32_t id) const;
-  // The creature standing on (map, x, y), or null.
+  // The creature standing on (map, x, y), or null; companions are not creatures.
   const Mobile* CreatureAt(int map, int x, int y) const;
   // The player's body whose character bears name (letter case ignored), or 0.
   uint32_t PlayerNamed(const std::string& name) const;
@@ -113,12 +122,10 @@ public:
   size_t CreatureCount() const { return creatures_.size(); }
 
 private:
-  struct Seen {
-    int x;
-    int y;
-  };
   struct Viewer {
-    IdMap<Seen> mobiles;
+    // What the viewer knows, as of the last update: the mobiles then in its view, each where it
+    // was shown (Mobile::shownX, shownY), and the items in its view.
+    IdMap<bool> mobiles;
     IdMap<bool> items;
     bool moved = true;  // the viewer itself moved (or came) since the last update
     int chunkX = -1;
@@ -144,6 +151,9 @@ private:
   static CellKey Cell(int map, int x, int y);
 
   void Place(Mobile& mobile, int map, int x, int y);
+  Cells& CellsOf(const Mobile& mobile) {
+    return mobile.player ? viewerCells_ : mobile.id >= kFirstCompanionId ? companionCells_ : creatureCells_;
+  }
   static void Unindex(Cells& cells, const Mobile& mobile);
   void ReportChunkBlock(const Mobile& body, Viewer& viewer);
   void UpdateMobilesOf(const Mobile& body, Viewer& viewer);
@@ -172,8 +182,12 @@ private:
   IdMap<size_t> slotOf_;
   std::vector<uint32_t> leaving_;  // scratch: what a viewer's look around found gone
   std::vector<Mobile> creatures_;
-  Cells mobileCells_;  // every mobile
-  Cells viewerCells_;  // players only
+  std::map<uint32_t, Mobile> companions_;  // by id: their places stay put as others come and go
+  // The cells' indexes hold places in the arrays, so that walking a cell looks nothing up;
+  // companions, kept by id, are indexed by their ids.
+  Cells creatureCells_;   // creature indices
+  Cells viewerCells_;     // player slots
+  Cells companionCells_;  // companion ids
   // Where an item of the ground index lies: a placed object of the data or a loose item.
   const Placement* ItemPlacement(uint32_t id) const;
   std::unordered_map<CellKey, std::vector<uint32_t>> itemCells_;  // object ids

@@ -65,6 +65,20 @@ bool InRange(int value, int low, int high) {
   return value >= low && value <= high;
 }
 
+// A directive is one line, so a page writes each of its line breaks as a backslash and an n.
+std::string UnescapeLineBreaks(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out.push_back('\n');
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
 bool ValidPlacement(const Placement& p) {
   return WorldData::OnMap(p.map, p.x, p.y) && InRange(p.type, 0, 2047);
 }
@@ -129,7 +143,7 @@ SkillManager& WorldData::MutableSkills() {
   return *skills_;
 }
 
-void WorldData::SetType(int type, std::string_view name, int family, uint32_t flags) {
+void WorldData::SetType(int type, std::string_view name, int family, uint32_t flags, int32_t alignment) {
   if (!types_) types_ = std::make_unique<ObjectTypeManager>();
   ObjectType* record = types_->MutableType(type);
   if (record == nullptr) return;
@@ -137,6 +151,7 @@ void WorldData::SetType(int type, std::string_view name, int family, uint32_t fl
   name.copy(record->name.data(), std::min(name.size(), record->name.size() - 1));
   record->fam = family;
   record->flags = flags;
+  record->n_alng = alignment;
 }
 
 int WorldData::TypeNamed(std::string_view name) const {
@@ -164,6 +179,11 @@ size_t WorldData::AddContainer(const Placement& place, bool bank, std::vector<st
   objects_.push_back(place);
   containers_.push_back(std::move(home));
   return containers_.size() - 1;
+}
+
+void WorldData::AddBook(const Placement& place, const std::string& title, const std::vector<std::string>& pages) {
+  objects_.push_back(place);
+  books_.push_back({objects_.size() - 1, title, pages});
 }
 
 bool WorldData::BlocksWalking(int type) const {
@@ -222,6 +242,8 @@ std::string WorldData::LoadMap(const std::string& path, int map, const TileManag
 void WorldData::ReadDirectives(int map, const std::vector<std::string>& directives) {
   // Container numbers count within one map file; "holds" and "bank" lines name them.
   std::unordered_map<int, size_t> containerOfNumber;
+  // Book numbers count within one map's directives; pages name their book by number.
+  std::unordered_map<int, size_t> booksByNumber;
   for (const std::string& line : directives) {
     std::istringstream words(line);
     std::string kind;
@@ -244,8 +266,18 @@ void WorldData::ReadDirectives(int map, const std::vector<std::string>& directiv
         containers_[found->second].holds.emplace_back(type, quantity);
       }
     } else if (kind == "book") {
-      int id = 0;
-      if (words >> id >> p.x >> p.y >> p.type && ValidPlacement(p)) objects_.push_back(p);
+      int number = 0;
+      std::string title;
+      if (words >> number >> p.x >> p.y >> p.type && ValidPlacement(p) && std::getline(words >> std::ws, title)) {
+        AddBook(p, title, {});
+        booksByNumber[number] = books_.size() - 1;
+      }
+    } else if (kind == "page") {
+      int number = 0;
+      std::string text;
+      auto book = words >> number ? booksByNumber.find(number) : booksByNumber.end();
+      if (book != booksByNumber.end() && std::getline(words >> std::ws, text))
+        books_[book->second].pages.push_back(UnescapeLineBreaks(text));
     } else if (kind == "creature") {
       CreatureHome home;
       home.place = p;

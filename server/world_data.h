@@ -53,6 +53,14 @@ struct Ware {
   int stock = kUnlimitedStock;
 };
 
+// A book lying in the world: its placement (an index into Objects()), title and pages as the
+// data set's book and page directives give them.
+struct BookText {
+  size_t object = 0;
+  std::string title;
+  std::vector<std::string> pages;
+};
+
 // A fixed container of the data set: a chest with what it holds at first, or a bank box, which
 // opens each player's own bank.
 struct ContainerHome {
@@ -101,6 +109,9 @@ public:
   std::vector<CreatureHome>& MutableCreatures() { return creatures_; }
   void AddPortal(const Portal& portal) { portals_.push_back(portal); }
   const Portal* PortalAt(int map, int x, int y) const;
+  const std::vector<BookText>& Books() const { return books_; }
+  // A book placed at (map, x, y) with its pages (hand-made worlds).
+  void AddBook(const Placement& place, const std::string& title, const std::vector<std::string>& pages);
   // What the merchant of a shop sells (null for a shop without wares).
   const std::vector<Ware>* WaresOf(int map, int shop) const;
   void AddWare(int map, int shop, const Ware& ware) { wares_[{map, shop}].push_back(ware); }
@@ -108,7 +119,7 @@ public:
   // The type table and the skills (null until loaded).
   const ObjectTypeManager* Types() const { return types_.get(); }
   // Sets one type of the table by hand (tests, tools); makes an empty table first when none is loaded.
-  void SetType(int type, std::string_view name, int family, uint32_t flags);
+  void SetType(int type, std::string_view name, int family, uint32_t flags, int32_t alignment = 0);
   // The first type of that name, or -1.
   int TypeNamed(std::string_view name) const;
   // The type's family and flags (0 for an unknown type).
@@ -136,6 +147,7 @@ private:
   std::vector<Placement> objects_;
   std::vector<CreatureHome> creatures_;
   std::vector<Portal> portals_;
+  std::vector<BookText> books_;
   std::vector<ContainerHome> containers_;
   std::map<std::pair<int, int>, std::vector<Ware>> wares_;  // by map and shop number
   std::unique_ptr<ObjectTypeManager> types_;

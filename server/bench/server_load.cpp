@@ -64,7 +64,9 @@ struct ServerReport {
   double medianTick = 0;
   double worstTick = 0;
   double worstTickOverall = 0;  // including the logins
-  double cpuSeconds = 0;        // over the playing phase
+  double medianTickCpu = 0;     // the same ticks in the loop thread's CPU time
+  double worstTickCpu = 0;
+  double cpuSeconds = 0;  // over the playing phase
   double wallSeconds = 0;
   long rssStartKb = 0;  // listening, nobody connected
   long rssFullKb = 0;   // every player in the world
@@ -158,6 +160,9 @@ ServerReport Report(const server::GameServer& game, size_t firstTick, double cpu
   report.medianTick = playing.Median();
   report.worstTick = playing.Worst();
   report.worstTickOverall = game.Ticks().Worst();
+  server::TickStatistics playingCpu = game.TickCpu().Since(firstTick);
+  report.medianTickCpu = playingCpu.Median();
+  report.worstTickCpu = playingCpu.Worst();
   report.cpuSeconds = CpuSeconds() - cpuAtStart;
   report.wallSeconds = now - wallAtStart;
   report.rssStartKb = rssStart;
@@ -334,6 +339,8 @@ void PrintReport(const LoadOptions& load, const ServerReport& r, double loginSec
               entered, load.players, loginSeconds, connected, r.playersAtEnd);
   std::printf("  world tick (%zu ticks): median %.3f ms, worst %.3f ms (worst including the logins %.3f ms)\n", r.ticks,
               r.medianTick * 1e3, r.worstTick * 1e3, r.worstTickOverall * 1e3);
+  std::printf("  world tick in the loop's CPU time: median %.3f ms, worst %.3f ms\n", r.medianTickCpu * 1e3,
+              r.worstTickCpu * 1e3);
   std::printf("  server loop CPU: %.2f s in %.2f s (%.1f %% of one core)\n", r.cpuSeconds, r.wallSeconds,
               r.wallSeconds > 0 ? 100 * r.cpuSeconds / r.wallSeconds : 0.0);
   std::printf(

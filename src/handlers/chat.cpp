@@ -18,9 +18,10 @@
 #include "net/components.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
+#include "screens/book_gump.h"
 #include "screens/chat_sender.h"
 #include "screens/combat_text_view_gump.h"
-#include "screens/dialogue_records.h"
+#include "screens/conversation_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "world/components.h"
 #include "world/object_database_manager.h"
@@ -115,27 +116,24 @@ DispatchStep OverBurdened(PacketStream&) {
 DispatchStep ConversationOpen(PacketStream& link) {
   const std::string speaker = link.ReadString();
   if (Lost(link)) return DispatchStep::kEnd;
-  if (!gConversation.open) gConversation.Open(speaker);
+  if (ConversationBoxGump::Current() == nullptr) new ConversationBoxGump(speaker);
   return DispatchStep::kContinue;
 }
 
 DispatchStep ConversationClose(PacketStream&) {
-  if (gConversation.open) gConversation.Close();
+  if (ConversationBoxGump* box = ConversationBoxGump::Current()) box->CloseGump();
   return DispatchStep::kContinue;
 }
 
 DispatchStep ConversationContinue(PacketStream&) {
-  if (gConversation.open && gConversation.AllOptionsEmpty()) {
-    gConversation.options[0] = "CONTINUE";
-    gConversation.continueMode = true;
-  }
+  if (ConversationBoxGump* box = ConversationBoxGump::Current()) box->ShowContinue();
   return DispatchStep::kContinue;
 }
 
 DispatchStep ConversationText(PacketStream& link) {
   const std::string text = link.ReadString();
   if (Lost(link)) return DispatchStep::kEnd;
-  if (gConversation.open) gConversation.AddBlock(text);
+  if (ConversationBoxGump* box = ConversationBoxGump::Current()) box->AddNpcText(text);
   return DispatchStep::kContinue;
 }
 
@@ -143,7 +141,7 @@ DispatchStep ConversationOption(PacketStream& link) {
   const int32_t index = link.ReadByte();
   const std::string text = link.ReadString();
   if (Lost(link)) return DispatchStep::kEnd;
-  if (gConversation.open) gConversation.SetOption(index, text);
+  if (ConversationBoxGump* box = ConversationBoxGump::Current()) box->SetConversationOption(index, text);
   return DispatchStep::kContinue;
 }
 
@@ -155,8 +153,9 @@ DispatchStep BookText(PacketStream& link) {
   if (kind != kBookOpen && kind != kBookPage) return DispatchStep::kContinue;
   const std::string text = link.ReadString();
   if (Lost(link)) return DispatchStep::kEnd;
-  if (kind == kBookOpen && !gBook.open) gBook.Open(text);
-  if (kind == kBookPage && gBook.open) gBook.AddPage(text);
+  BookGump* book = BookGump::Current();
+  if (kind == kBookOpen && book == nullptr) new BookGump(text);
+  if (kind == kBookPage && book != nullptr) book->AddBookPage(text);
   return DispatchStep::kContinue;
 }
 

@@ -20,6 +20,7 @@
 #include "screens/components.h"
 #include "screens/connection_menu.h"
 #include "screens/connection_requests.h"
+#include "screens/conversation_box_gump.h"
 #include "screens/launch_gump.h"
 #include "screens/main_menu.h"
 #include "screens/modal_message.h"
@@ -96,8 +97,7 @@ DispatchStep FatalNotice(PacketStream& link) {
   std::exit(1);
 }
 
-// The notices of a scheduled save. The conversation window shows them while it is open; this
-// client has none yet, so they are not shown.
+// The notices of a scheduled save, kinds 1 to 5; they are shown only in an open conversation.
 constexpr const char* kSaveNotices[] = {
     "@FDNOTICE:\n\n@18The server will save in 5 minutes!",
     "@FDNOTICE:\n\n@18The server will save in 1 minute!",
@@ -116,6 +116,9 @@ DispatchStep ServerNotice(PacketStream& link) {
     ShowMessage(text.c_str());
     return DispatchStep::kContinue;
   }
+  // The save notices reach the player only inside an open conversation.
+  ConversationBoxGump* box = ConversationBoxGump::Current();
+  if (box != nullptr && kind >= 1 && kind <= kNoticeSaveComplete) box->AddNpcText(kSaveNotices[kind - 1]);
   if (kind == kNoticeSaveComplete) {
     WriteSaveAcknowledge(link);
     if (gClientServices) {

@@ -8,6 +8,7 @@
 #include "handlers/handlers.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
+#include "screens/control_box_gump.h"
 #include "screens/game_gui.h"
 #include "screens/guild_gui.h"
 #include "screens/guild_member_list.h"
@@ -98,6 +99,24 @@ DispatchStep OtherPlayers(PacketStream& link) {
   return DispatchStep::kContinue;
 }
 
+// ---- pets
+
+DispatchStep PetNotice(PacketStream& link) {
+  link.ReadByte();
+  return link.IsConnected() ? DispatchStep::kContinue : DispatchStep::kEnd;
+}
+
+DispatchStep PetEntry(PacketStream& link) {
+  const int32_t slot = link.ReadByte();
+  const auto pet = static_cast<int32_t>(link.ReadId());
+  const int32_t mode = link.ReadByte();
+  const int32_t health = link.ReadByte();
+  const int32_t maximum = link.ReadByte();
+  if (!link.IsConnected()) return DispatchStep::kEnd;
+  if (ControlBoxGump* window = ControlBoxGump::Current()) window->AddFollower(pet, slot, mode, health, maximum);
+  return DispatchStep::kContinue;
+}
+
 }  // namespace
 
 void RegisterSocialHandlers() {
@@ -107,4 +126,6 @@ void RegisterSocialHandlers() {
   RegisterHandler(kMsgGuildNotice, GuildNotice);
   RegisterHandler(kMsgGuildClose, GuildClose);
   RegisterHandler(kMsgOtherPlayers, OtherPlayers);
+  RegisterHandler(kMsgPetNotice, PetNotice);
+  RegisterHandler(kMsgPetEntry, PetEntry);
 }

@@ -442,26 +442,44 @@ const Table& Commands() {
 
 // ---- walking a layout: the values seen so far by name, for the conditions
 
+// The named values of one message. A message names a few fields, and the server writes hundreds
+// of thousands of messages a second in a crowd: the first names live in the scope itself, left
+// unset until used, so a message costs neither an allocation nor clearing; only a message naming
+// more spills into the heap.
 class Scope {
 public:
   void Set(std::string_view name, int64_t value) {
     if (name.empty()) return;
-    for (auto& [known, number] : named_) {
-      if (known == name) {
-        number = value;
-        return;
-      }
+    if (int64_t* known = Find(name)) {
+      *known = value;
+    } else if (inline_ < kInline) {
+      first_[inline_++] = {name.data(), name.size(), value};
+    } else {
+      more_.emplace_back(name, value);
     }
-    named_.emplace_back(name, value);
   }
   int64_t Get(std::string_view name) const {
-    for (const auto& [known, number] : named_)
-      if (known == name) return number;
-    return 0;
+    const int64_t* known = const_cast<Scope*>(this)->Find(name);
+    return known != nullptr ? *known : 0;
   }
 
 private:
-  std::vector<std::pair<std::string_view, int64_t>> named_;
+  static constexpr size_t kInline = 8;
+  struct Named {
+    const char* name;
+    size_t length;
+    int64_t value;
+  };
+  int64_t* Find(std::string_view name) {
+    for (size_t i = 0; i < inline_; ++i)
+      if (std::string_view(first_[i].name, first_[i].length) == name) return &first_[i].value;
+    for (auto& [known, number] : more_)
+      if (known == name) return &number;
+    return nullptr;
+  }
+  std::array<Named, kInline> first_;
+  size_t inline_ = 0;
+  std::vector<std::pair<std::string_view, int64_t>> more_;
 };
 
 bool Holds(const Term& term, const Scope& scope, const LayoutContext& context, bool frameGoesOn) {
@@ -650,6 +668,52 @@ private:
 
 // ---- writing: a first pass checks that the values fit, the second writes them
 
+// Whether a value may be written as a field of the kind.
+bool Fits(Kind kind, const Arg& value) {
+  return value.isText == (kind == Kind::kString) && (!value.isReal || kind == Kind::kDouble);
+}
+
+void Put(PacketStream& link, Kind kind, const Arg& value) {
+  switch (kind) {
+    case Kind::kByte:
+      link.WriteByte(static_cast<uint8_t>(value.number));
+      break;
+    case Kind::kShort:
+    case Kind::kSignedShort:
+      link.WriteShort(static_cast<uint16_t>(value.number));
+      break;
+    case Kind::kInt:
+      link.WriteInt(static_cast<uint32_t>(value.number));
+      break;
+    case Kind::kId:
+      link.WriteId(static_cast<uint32_t>(value.number));
+      break;
+    case Kind::kDouble: {
+      const uint64_t bits = std::bit_cast<uint64_t>(value.isReal ? value.real : static_cast<double>(value.number));
+      for (int i = 0; i < 8; ++i) link.WriteByte(static_cast<uint8_t>(bits >> (8 * i)));
+      break;
+    }
+    case Kind::kString:
+      link.WriteString(value.text);
+      break;
+  }
+}
+
+// A layout of plain fields only (most messages): nothing in it depends on the values, so the
+// values fit when each fits its field, and they are written in one pass.
+bool IsFlat(const std::vector<Node>& nodes) {
+  for (const Node& node : nodes)
+    if (node.op != Node::Op::kField) return false;
+  return true;
+}
+
+bool FitsFlat(const std::vector<Node>& nodes, std::span<const Arg> values) {
+  if (values.size() != nodes.size()) return false;
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (!Fits(nodes[i].kind, values[i])) return false;
+  return true;
+}
+
 class Writer {
 public:
   Writer(PacketStream* link, std::span<const Arg> values, const LayoutContext& context)
@@ -699,33 +763,9 @@ private:
   bool WriteOne(Kind kind, std::string_view name) {
     if (next_ >= values_.size()) return false;
     const Arg& value = values_[next_++];
-    if (value.isText != (kind == Kind::kString)) return false;
-    if (value.isReal && kind != Kind::kDouble) return false;
+    if (!Fits(kind, value)) return false;
     scope_.Set(name, value.number);
-    if (link_ == nullptr) return true;
-    switch (kind) {
-      case Kind::kByte:
-        link_->WriteByte(static_cast<uint8_t>(value.number));
-        break;
-      case Kind::kShort:
-      case Kind::kSignedShort:
-        link_->WriteShort(static_cast<uint16_t>(value.number));
-        break;
-      case Kind::kInt:
-        link_->WriteInt(static_cast<uint32_t>(value.number));
-        break;
-      case Kind::kId:
-        link_->WriteId(static_cast<uint32_t>(value.number));
-        break;
-      case Kind::kDouble: {
-        const uint64_t bits = std::bit_cast<uint64_t>(value.isReal ? value.real : static_cast<double>(value.number));
-        for (int i = 0; i < 8; ++i) link_->WriteByte(static_cast<uint8_t>(bits >> (8 * i)));
-        break;
-      }
-      case Kind::kString:
-        link_->WriteString(value.text);
-        break;
-    }
+    if (link_ != nullptr) Put(*link_, kind, value);
     return true;
   }
 
@@ -797,6 +837,15 @@ bool ReadFields(std::span<const uint8_t> bytes, size_t& offset, const Layout& la
 }
 
 bool Write(PacketStream& link, const Layout& layout, std::span<const Arg> values, const LayoutContext& context) {
+  if (IsFlat(layout.nodes)) {
+    if (!FitsFlat(layout.nodes, values)) {
+      Trace("wire: the values given for %s do not fit its layout", std::string(layout.name).c_str());
+      return false;
+    }
+    link.WriteType(layout.type);
+    for (size_t i = 0; i < values.size(); ++i) Put(link, layout.nodes[i].kind, values[i]);
+    return true;
+  }
   Writer check(nullptr, values, context);
   if (!check.Write(layout.nodes) || !check.UsedAll()) {
     Trace("wire: the values given for %s do not fit its layout", std::string(layout.name).c_str());

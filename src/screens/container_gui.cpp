@@ -135,18 +135,20 @@ int32_t ContainerGUI::ContainerItemAt(int32_t localX, int32_t localY) const {
 
 // ---- drawing
 
+const char* ContainerGUI::Title() const {
+  if (IsBackpack()) return "Your Backpack";
+  // A container that lies somewhere (a chest) goes by its name; the bank lies nowhere.
+  if (Objects() != nullptr && Objects()->GetObjectMap(containerId) != -1) return Objects()->GetObjectName(containerId);
+  return "Your Bank";
+}
+
 void ContainerGUI::Draw(int32_t x, int32_t y) {
   ObjectDatabaseManager* objects = Objects();
   if (objects == nullptr || containerId == 0 || !objects->IsObjectInUse(containerId)) {
     CloseGump();
     return;
   }
-  const char* title = "Your Bank";
-  if (IsBackpack()) {
-    title = "Your Backpack";
-  } else if (objects->GetObjectMap(containerId) != -1) {
-    title = objects->GetObjectName(containerId);
-  }
+  const char* title = Title();
   DrawShapeNumber(kBackgroundShape, x, y);
   const int32_t middle = x + (rect.right - rect.left + 1) / 2;
   FontHandle shadow = WindowFont(kTitleColour);
@@ -170,13 +172,18 @@ void ContainerGUI::Draw(int32_t x, int32_t y) {
 // ---- input
 
 void ContainerGUI::OnLeftButton(const GuiEvent& event) {
-  const int32_t index = event.pressed != 0 ? ContainerItemAt(event.x - rect.left, event.y - rect.top) : -1;
   GameGUI* screen = GameGUI::Current();
-  if (index < 0 || screen == nullptr) {
+  const int32_t index = event.pressed != 0 ? ContainerItemAt(event.x - rect.left, event.y - rect.top) : -1;
+  int32_t objectId = ItemObject(index);
+  // The first click of a double click picked the item up and its release put it down again, so
+  // until the server shows it there once more it is not drawn: the double click still means it.
+  const bool secondClick = event.pressed != 0 && event.doubleClick != 0;
+  if (objectId == 0 && secondClick && screen != nullptr && HasContainerItem(screen->lastClickedObject))
+    objectId = screen->lastClickedObject;
+  if (objectId == 0 || screen == nullptr) {
     PanelGump::OnLeftButton(event);
     return;
   }
-  const int32_t objectId = items[static_cast<size_t>(index)].objectId;
   if (event.doubleClick == 0) {
     PressItem(event, objectId);
     return;

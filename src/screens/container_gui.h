@@ -43,6 +43,8 @@ public:
   int32_t ItemCount() const { return itemCount; }
   int32_t ItemObject(int32_t index) const;
   bool IsBackpack() const;
+  // "Your Backpack", the name of a container that lies somewhere, else "Your Bank".
+  const char* Title() const;
 
   // The window of the container among the screen's children, or null.
   static ContainerGUI* Find(const BaseGump* screen, int32_t containerId);

@@ -22,6 +22,7 @@
 #include "screens/chat_box_gump.h"
 #include "screens/combat_text_view_gump.h"
 #include "screens/container_gui.h"
+#include "screens/control_box_gump.h"
 #include "screens/game_input.h"
 #include "screens/guild_gui.h"
 #include "screens/help_screen.h"
@@ -50,7 +51,6 @@ namespace {
 
 constexpr int32_t kTargetableAlignment = 13;
 constexpr int32_t kGameMasterAlignment = 14;
-constexpr int32_t kMonsterAlignment = 20000;
 constexpr int32_t kPlayerActionH = 2;
 constexpr int32_t kPlayerActionI = 4;
 constexpr int32_t kPageMessageLength = 200;
@@ -298,7 +298,7 @@ void GameGUI::RunActionCommand(int32_t code) {
       }
       return;
     case kKeyCommandPets:
-      if (link != nullptr) WritePetControlRequest(*link);
+      TogglePetWindow();
       return;
     case kKeyCommandStore:
       if (PurchaseItemGump* store = PurchaseItemGump::Current()) {
@@ -329,6 +329,16 @@ void GameGUI::RunActionCommand(int32_t code) {
       // The L and Z keys do nothing.
       return;
   }
+}
+
+// The pet window opens empty and the server fills its rows; its key closes it again.
+void GameGUI::TogglePetWindow() {
+  if (ControlBoxGump* open = ControlBoxGump::Current()) {
+    open->CloseGump();
+    return;
+  }
+  new ControlBoxGump(this);
+  if (PacketStream* link = Link()) WritePetControlRequest(*link);
 }
 
 int32_t GameGUI::OtherObjectOnPlayerTile() const {
@@ -828,24 +838,18 @@ void GameGUI::CoverSideWindows(bool cover) {
   sideWindowCovers = std::max(0, sideWindowCovers + (cover ? 1 : -1));
 }
 
-// The side windows (every child but the text view and the combat text) stay hidden while a
-// window covers them; when the last cover goes they come back as the world shows them (the
-// combat text and the automap as the player left them), unless the world is hidden.
-void GameGUI::LayOutSideWindows() {
-  if (SideWindowsCovered()) {
-    CombatTextViewGump* combatText = CombatTextViewGump::Current();
-    for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling())
-      if (child != textView && child != combatText) child->hidden = 1;
-    sideWindowsHidden = true;
-    return;
+// The side windows (containers, the paperdoll and what goes with it) make way for a window that
+// takes the right side (the options window, the shop), and go with the world when it is hidden.
+void GameGUI::LayOutContainerWindows() {
+  const int32_t aside = worldHidden || OptionsBoxGump::Current() != nullptr || SideWindowsCovered() ? 1 : 0;
+  for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (child->id == ContainerGUI::kId || child->id == PlayerStats::kId || child->id == SkillBoxGump::kId)
+      child->hidden = aside;
   }
-  if (!sideWindowsHidden) return;
-  sideWindowsHidden = false;
-  if (!worldHidden) ShowWorld();
 }
 
 void GameGUI::Draw(int32_t x, int32_t y) {
-  LayOutSideWindows();
+  LayOutContainerWindows();
   if (!worldHidden && gCamera != nullptr) gCamera->DrawWorldView(x + kViewLeft, y + kViewTop);
   if (gProjectileManager != nullptr && gCamera != nullptr) {
     const float delta = gSystemTimer != nullptr ? gSystemTimer->delta : 0.0f;

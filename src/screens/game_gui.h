@@ -75,7 +75,7 @@ public:
   void HideWorld();
   void ShowWorld();
   // A window that takes the screen's side (the shop) hides the side windows while it is open;
-  // each cover is taken back when that window closes.
+  // each cover is taken back when that window closes (the options window is looked at directly).
   void CoverSideWindows(bool cover);
   bool SideWindowsCovered() const { return sideWindowCovers > 0; }
   // A new body for the player (the old one is left to the object database).
@@ -142,6 +142,7 @@ private:
   void ToggleTextFilter();
   void ToggleCombatText();
   void OpenChatBox();
+  void TogglePetWindow();
   void PageGameMaster();
   int32_t OtherObjectOnPlayerTile() const;
   bool MayTarget(int32_t mobile) const;
@@ -155,6 +156,7 @@ private:
   // True when the pointer is over the paperdoll, which then took or refused the drop.
   bool DropOnPaperdoll(const GuiEvent& event);
   void DropOnContainer(const GuiEvent& event, const class ContainerGUI& window);
+  void LayOutContainerWindows();
   // The open container window that lists the object, or null.
   class ContainerGUI* WindowHolding(int32_t id) const;
   void StopDragging(bool placeBack);
@@ -164,8 +166,6 @@ private:
   AutoMap* autoMap = nullptr;
   bool doubleClickHandled = false;
   int32_t sideWindowCovers = 0;
-  bool sideWindowsHidden = false;
-  void LayOutSideWindows();
 
   static GameGUI* current;
 };

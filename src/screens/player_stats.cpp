@@ -32,38 +32,39 @@ constexpr uint8_t kLevelBarColour = 226;
 constexpr uint8_t kBarFrameColour = 0;
 constexpr uint8_t kDayColour = 14;
 constexpr uint8_t kNightColour = 30;
-constexpr int32_t kLabelLeft = 14;
-constexpr int32_t kValueLeft = 96;
-constexpr int32_t kFirstRowTop = 34;
+// The values well on the left, the attributes and tally in the middle, the paperdoll on the right;
+// the hour sits at the caption's right end.
+constexpr int32_t kLabelLeft = 10;
+constexpr int32_t kValueLeft = 76;
+constexpr int32_t kFirstRowTop = 28;
 constexpr int32_t kRowSpacing = 12;
-constexpr int32_t kBarLeft = 14;
-constexpr int32_t kBarRight = 230;
-constexpr int32_t kBarTop = 120;
+constexpr int32_t kBarLeft = 10;
+constexpr int32_t kBarRight = 148;
+constexpr int32_t kBarTop = 117;
 constexpr int32_t kBarHeight = 5;
-constexpr int32_t kAttributeTop = 140;
-constexpr int32_t kAttributeRowSpacing = 18;
-constexpr std::array<int32_t, 2> kAttributeColumns = {14, 124};
-constexpr int32_t kAttributeValueOffset = 32;
-constexpr int32_t kRaiseButtonOffset = 86;
-constexpr int32_t kPointsTop = 178;
-constexpr int32_t kKillsTop = 200;
-constexpr int32_t kClockTop = 282;
-constexpr int32_t kSignLeft = 20;
-constexpr int32_t kClockLeft = 34;
+constexpr int32_t kAttributeLeft = 159;
+constexpr int32_t kAttributeTop = 28;
+constexpr int32_t kAttributeRowSpacing = 16;
+constexpr int32_t kAttributeValueOffset = 36;
+constexpr int32_t kRaiseButtonLeft = 222;
+constexpr int32_t kPointsTop = 92;
+constexpr int32_t kKillsTop = 106;
+constexpr int32_t kTallyRight = 238;
+constexpr int32_t kClockTop = 9;
+constexpr int32_t kSignLeft = 244;
+constexpr int32_t kClockLeft = 254;
 
-// Str, Int, Dex, Con: where each sits (column, row) and where its value and bonus are in the
+// Str, Int, Dex, Con, one under another, and where each one's value and bonus are in the
 // record's attribute bytes.
 struct AttributePlace {
   const char* label;
-  int32_t column;
-  int32_t row;
   size_t value;
 };
 constexpr std::array<AttributePlace, PlayerStats::kAttributeCount> kAttributes = {{
-    {"Str:", 0, 0, 0},
-    {"Int:", 0, 1, 2},
-    {"Dex:", 1, 0, 4},
-    {"Con:", 1, 1, 6},
+    {"Str:", 0},
+    {"Int:", 2},
+    {"Dex:", 4},
+    {"Con:", 6},
 }};
 constexpr size_t kStaminaByte = 8;
 constexpr size_t kPointsByte = 9;
@@ -90,13 +91,11 @@ PlayerStats::PlayerStats(BaseGump* parentGump, PlayerRecord& record)
   if (current != nullptr && current != this) current->CloseGump();
   current = this;
   background = FindShape("StatsBox");
-  rect = ShapeRect(background, GumpRect{0, 0, 295, 351});
+  rect = ShapeRect(background, GumpRect{0, 0, 295, 143});
   MoveTo(kLeft, kTop);
   for (int32_t i = 0; i < kAttributeCount; ++i) {
-    const AttributePlace& place = kAttributes[static_cast<size_t>(i)];
-    raise[static_cast<size_t>(i)] = CreateShapeButton(
-        kAttributeColumns[static_cast<size_t>(place.column)] + kRaiseButtonOffset,
-        kAttributeTop + kAttributeRowSpacing * place.row - 3, this, kRaiseButtonId + i, "add_up", "add_down");
+    raise[static_cast<size_t>(i)] = CreateShapeButton(kRaiseButtonLeft, kAttributeTop + kAttributeRowSpacing * i - 3,
+                                                      this, kRaiseButtonId + i, "add_up", "add_down");
   }
   UpdateRaiseButtons();
 }
@@ -114,11 +113,10 @@ int32_t PlayerStats::SlotObject(int32_t slot) const {
 }
 
 int32_t PlayerStats::SlotAt(int32_t x, int32_t y) const {
-  const int32_t left = rect.left + kSlotLeft;
-  if (x < left || x >= left + kSlotSize) return -1;
   for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-    const int32_t top = rect.top + kSlotTop + kSlotPitch * slot;
-    if (y >= top && y < top + kSlotSize) return slot;
+    const int32_t left = rect.left + SlotLeft(slot);
+    const int32_t top = rect.top + SlotTop(slot);
+    if (x >= left && x < left + kSlotSize && y >= top && y < top + kSlotSize) return slot;
   }
   return -1;
 }
@@ -228,10 +226,10 @@ void PlayerStats::DrawValues(int32_t x, int32_t y) {
   DrawFormatted(font, left, row(4), "%d", player.armour);
   DrawFormatted(font, left, row(5), "%d", player.weight);
   DrawFormatted(font, left, row(6), "%d", player.attributes[kStaminaByte]);
-  DrawLabel(x + kLabelLeft, y + kKillsTop, "Kills:");
-  DrawLabel(x + kLabelLeft, y + kKillsTop + kRowSpacing, "Deaths:");
-  DrawAligned(font, 1, x + kBarRight, y + kKillsTop, "%d", player.kills);
-  DrawAligned(font, 1, x + kBarRight, y + kKillsTop + kRowSpacing, "%d", player.deaths);
+  DrawLabel(x + kAttributeLeft, y + kKillsTop, "Kills:");
+  DrawLabel(x + kAttributeLeft, y + kKillsTop + kRowSpacing, "Deaths:");
+  DrawAligned(font, 1, x + kTallyRight, y + kKillsTop, "%d", player.kills);
+  DrawAligned(font, 1, x + kTallyRight, y + kKillsTop + kRowSpacing, "%d", player.deaths);
 }
 
 void PlayerStats::DrawLevelBar(int32_t x, int32_t y) const {
@@ -251,9 +249,10 @@ void PlayerStats::DrawLevelBar(int32_t x, int32_t y) const {
 
 void PlayerStats::DrawAttributes(int32_t x, int32_t y) {
   FontHandle font = WindowFont(kValueColour);
-  for (const AttributePlace& place : kAttributes) {
-    const int32_t left = x + kAttributeColumns[static_cast<size_t>(place.column)];
-    const int32_t top = y + kAttributeTop + kAttributeRowSpacing * place.row;
+  for (size_t i = 0; i < kAttributes.size(); ++i) {
+    const AttributePlace& place = kAttributes[i];
+    const int32_t left = x + kAttributeLeft;
+    const int32_t top = y + kAttributeTop + kAttributeRowSpacing * static_cast<int32_t>(i);
     DrawLabel(left, top, place.label);
     const int value = player.attributes[place.value];
     const int bonus = player.attributes[place.value + 1];
@@ -262,9 +261,9 @@ void PlayerStats::DrawAttributes(int32_t x, int32_t y) {
     else
       DrawFormatted(font, left + kAttributeValueOffset, top, "%d", value);
   }
-  DrawLabel(x + kLabelLeft, y + kPointsTop, "Points:");
+  DrawLabel(x + kAttributeLeft, y + kPointsTop, "Points:");
   font.colour = kValueColour;
-  DrawFormatted(font, x + kLabelLeft + 46, y + kPointsTop, "%d", player.attributes[kPointsByte]);
+  DrawAligned(font, 1, x + kTallyRight, y + kPointsTop, "%d", player.attributes[kPointsByte]);
 }
 
 void PlayerStats::DrawClock(int32_t x, int32_t y) const {
@@ -282,6 +281,6 @@ void PlayerStats::DrawSlots(int32_t x, int32_t y) {
         object != 0 && gObjectDatabaseManager != nullptr ? gObjectDatabaseManager->GetObjectType(object) : -1;
     if (type != image.type) image.SetType(type);
     if (object == 0 || type < 0) continue;
-    image.Draw(x + kSlotLeft + 2, y + kSlotTop + kSlotPitch * slot + 2);
+    image.Draw(x + SlotLeft(slot) + 2, y + SlotTop(slot) + 2);
   }
 }

@@ -22,11 +22,15 @@ public:
   static constexpr int32_t kSlotCount = 6;
   // A click right of this column that is not on a slot tells how far the next level is.
   static constexpr int32_t kLevelClickColumn = 243;
-  // The paperdoll's slots, inside the window: 20 x 20 boxes, one under another.
-  static constexpr int32_t kSlotLeft = 256;
-  static constexpr int32_t kSlotTop = 36;
-  static constexpr int32_t kSlotPitch = 37;
+  // The paperdoll's slots, inside the window: 20 x 20 boxes in two columns of three.
+  static constexpr int32_t kSlotLeft = 248;
+  static constexpr int32_t kSlotTop = 30;
+  static constexpr int32_t kSlotColumnPitch = 20;
+  static constexpr int32_t kSlotRowPitch = 35;
   static constexpr int32_t kSlotSize = 20;
+  // Where slot 0..5 lies inside the window.
+  static int32_t SlotLeft(int32_t slot) { return kSlotLeft + kSlotColumnPitch * (slot % 2); }
+  static int32_t SlotTop(int32_t slot) { return kSlotTop + kSlotRowPitch * (slot / 2); }
 
   PlayerStats(BaseGump* parent, PlayerRecord& player);
 

@@ -4,12 +4,11 @@
 #include <array>
 #include <cstdint>
 
-constexpr int32_t kFamilyWearable = 3;  // clothes, rings, amulets
-constexpr int32_t kFamilyWeapon = 4;
-constexpr int32_t kFamilyArmour = 5;  // body armour, helmets, shields, gauntlets
+#include "world/object_type.h"
 
 constexpr int32_t kEquipmentSlots = 6;
-// Slot 0 the weapon, 1..3 pieces of armour, 4..5 what else is worn.
+// Slot 0 the weapon, 1..3 pieces of armour (body armour, helmets, shields, gauntlets), 4..5 what
+// else is worn (clothes, rings, amulets).
 constexpr std::array<int32_t, kEquipmentSlots> kSlotFamilies = {kFamilyWeapon, kFamilyArmour,   kFamilyArmour,
                                                                 kFamilyArmour, kFamilyWearable, kFamilyWearable};
 

@@ -41,6 +41,10 @@ struct LightMap {
 // factor, so the centre gets V x (1 - 1 / r) and a radius of 1 or less lights nothing.
 void BuildLightMap(LightMap& map, int32_t lightValue, int32_t lightRadius);
 
+// Creatures whose alignment ("n_alng") is at least this are foes: the player may strike them (the
+// server) and target them under target protection (the client); below it are townsfolk.
+constexpr int32_t kMonsterAlignment = 20000;
+
 struct ObjectType {
   static constexpr int kNameSize = 32;
 

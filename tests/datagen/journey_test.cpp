@@ -29,6 +29,7 @@
 #include "audio/components.h"
 #include "audio/music_manager.h"
 #include "datagen/data_set.h"
+#include "datagen/world/type_catalogue.h"
 #include "files/chat_log.h"
 #include "files/components.h"
 #include "files/settings.h"
@@ -39,6 +40,7 @@
 #include "gui/hyper_link_button.h"
 #include "gui/message_box_gump.h"
 #include "gui/range_box_gump.h"
+#include "gui/range_gump.h"
 #include "gui/scroll_bar.h"
 #include "gui/shape_button.h"
 #include "gui/text_input_gump.h"
@@ -49,6 +51,7 @@
 #include "net/wire_layout.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
+#include "render/tile_blit.h"
 #include "screens/auto_map.h"
 #include "screens/buy_sell_gump.h"
 #include "screens/character_creation.h"
@@ -70,6 +73,8 @@
 #include "screens/shop_list_item_gump.h"
 #include "screens/text_view_gump.h"
 #include "screens/title_screen.h"
+#include "shell/components.h"
+#include "shell/system_services.h"
 #include "support/client_harness.h"
 #include "support/scripted_peer.h"
 #include "support/server_messages.h"
@@ -516,6 +521,98 @@ protected:
            column < Camera::kViewSide && row < Camera::kViewSide;
   }
 
+  // ---- things in hand
+
+  static ContainerGUI* Window(int32_t container) { return ContainerGUI::Find(GameGUI::Current(), container); }
+  static ContainerGUI* Backpack() { return Window(gObjectDatabaseManager->PlayerCharacter()); }
+  // The first open window other than the backpack.
+  static ContainerGUI* OtherWindow() {
+    for (BaseGump* child = GameGUI::Current()->FirstChild(); child != nullptr; child = child->NextSibling()) {
+      if (child->id != ContainerGUI::kId) continue;
+      auto* window = static_cast<ContainerGUI*>(child);
+      if (!window->IsBackpack()) return window;
+    }
+    return nullptr;
+  }
+  // The listed item of the type, or 0.
+  static int32_t ItemOfType(const ContainerGUI* window, int32_t type, int32_t other = 0) {
+    for (int32_t i = 0; window != nullptr && i < window->ItemCount(); ++i) {
+      const int32_t id = window->ItemObject(i);
+      if (id != other && gObjectDatabaseManager->GetObjectType(id) == type) return id;
+    }
+    return 0;
+  }
+  // A screen point on an opaque pixel of the item's icon in its window.
+  static std::pair<int32_t, int32_t> ItemPoint(const ContainerGUI& window, int32_t id) {
+    const ObjectType* type = gObjectTypeManager->GetType(gObjectDatabaseManager->GetObjectType(id));
+    const uint8_t* pixels = type != nullptr ? TilePixels(type->icon) : nullptr;
+    int32_t px = 8, py = 8;
+    for (int32_t i = 0; pixels != nullptr && i < kTilePixels; ++i) {
+      if (pixels[i] == 254) continue;
+      px = i % kTileSide;
+      py = i / kTileSide;
+      if (px >= 4 && px < 12 && py >= 4 && py < 12) break;  // well inside the icon when it can be
+    }
+    return {window.rect.left + ContainerGUI::kItemLeft + gObjectDatabaseManager->GetObjectX(id) + px,
+            window.rect.top + ContainerGUI::kItemTop + gObjectDatabaseManager->GetObjectY(id) + py};
+  }
+  static std::pair<int32_t, int32_t> WindowPoint(const ContainerGUI& window, int32_t x, int32_t y) {
+    return {window.rect.left + x, window.rect.top + y};
+  }
+  static std::pair<int32_t, int32_t> CellPoint(int32_t column, int32_t row) {
+    return {GameGUI::kViewLeft + kTileSide * column + kTileSide / 2,
+            GameGUI::kViewTop + kTileSide * row + kTileSide / 2};
+  }
+  void Press(std::pair<int32_t, int32_t> at, bool shift = false) {
+    harness.Platform().PushMouse(kMsgMouseMove, at.first, at.second);
+    harness.Platform().PushMouse(kMsgLButtonDown, at.first, at.second, kMouseLeftHeld | (shift ? kMouseShiftHeld : 0));
+  }
+  void MoveTo(std::pair<int32_t, int32_t> at) {
+    harness.Platform().PushMouse(kMsgMouseMove, at.first, at.second, kMouseLeftHeld);
+  }
+  void ReleaseAt(std::pair<int32_t, int32_t> at) {
+    harness.Platform().PushMouse(kMsgMouseMove, at.first, at.second, kMouseLeftHeld);
+    harness.Platform().PushMouse(kMsgLButtonUp, at.first, at.second);
+  }
+  // Press, a move on the way (the pick-up of a thing on the ground starts with a move), release,
+  // each in a pass of its own as a hand makes them (the passes fold the moves of one frame).
+  void Drag(std::pair<int32_t, int32_t> from, std::pair<int32_t, int32_t> to) {
+    Press(from);
+    harness.Steps(3);
+    MoveTo({(from.first + to.first) / 2, (from.second + to.second) / 2});
+    harness.Steps(3);
+    ReleaseAt(to);
+    harness.Steps(3);
+  }
+  // Waits out the pick-up interval the server named, so the next pick-up is not refused locally.
+  void WaitForPickUp() {
+    RunUntil([] { return GameGUI::Current()->nextPickUp <= gSystemTimer->total; });
+  }
+  static bool ItemOnGround(int32_t id, Place at) {
+    return gObjectDatabaseManager->IsObjectInUse(id) && gObjectDatabaseManager->GetObjectMap(id) == at.map &&
+           gObjectDatabaseManager->GetObjectX(id) == at.x && gObjectDatabaseManager->GetObjectY(id) == at.y &&
+           gObjectDatabaseManager->TestObjectFlags(id, kObjectPlaced) != 0;
+  }
+  static bool InWindow(const ContainerGUI* window, int32_t id) {
+    return window != nullptr && window->HasContainerItem(id) &&
+           gObjectDatabaseManager->TestObjectFlags(id, kObjectPlaced) != 0;
+  }
+  // How many of the text view's lines are exactly this text.
+  static int LinesSaying(std::string_view text) {
+    TextViewGump* view = GameGUI::Current()->TextView();
+    int count = 0;
+    for (int32_t back = 0; view != nullptr && back < TextViewGump::kRingLines; ++back)
+      count += view->Line(back) == text;
+    return count;
+  }
+  // One key with its typed character, taken in before the next (a pass reads the last character).
+  void TypeKey(uint32_t virtualKey, uint8_t character) {
+    PressKey(virtualKey);
+    harness.Platform().PushMessage(kMsgChar, character);
+    ReleaseKey(virtualKey);
+    harness.Steps(4);
+  }
+
   ClientHarness harness;
   std::unique_ptr<ServerProcess> server_;
   int port_ = 0;
@@ -777,6 +874,121 @@ TEST_F(JourneyTest, OptionsHelpCreditsAndAnAutomapThatOutlivesTheRun) {
   EXPECT_EQ(gSettings.keyboardScheme, 1);
   ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   CheckTicketNeverWritten();
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+}
+
+// Items as a person handles them: the backpack at its place, a bread put down beside the player
+// and picked up again, thirty of the gold taken with the amount panel, put on the ground and back
+// on the stack, a scroll taken from the traveller's chest, the chest's window left behind, the
+// dagger inspected, the bread eaten and eaten again with the reuse key, and after both programs
+// start again every item is where it was.
+TEST_F(JourneyTest, ThingsInHandBackpackChestAmountsAndInspection) {
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  ASSERT_NO_FATAL_FAILURE(CreateCharacterInSlot(0));
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current() != nullptr && Backpack() != nullptr; })) << "no backpack";
+  ASSERT_TRUE(RunUntil([] { return Backpack()->ItemCount() == 3; })) << "the starter kit did not arrive";
+  ContainerGUI* backpack = Backpack();
+  EXPECT_EQ(backpack->rect.left, 353);  // the saved place of a new settings file
+  EXPECT_EQ(backpack->rect.top, 144);
+  const int32_t gold = ItemOfType(backpack, datagen::types::kGold);
+  const int32_t bread = ItemOfType(backpack, datagen::types::kBread);
+  const int32_t dagger = ItemOfType(backpack, datagen::types::kDagger);
+  ASSERT_NE(gold * bread * dagger, 0);
+  const Place start = Here();
+  const Place beside{start.map, start.x + 1, start.y};
+
+  // A bread beside the player, and back into the backpack.
+  Drag(ItemPoint(*backpack, bread), CellPoint(11, 10));
+  ASSERT_TRUE(RunUntil([&] { return ItemOnGround(bread, beside); })) << "the bread was not put down";
+  WaitForPickUp();
+  Drag(CellPoint(11, 10), WindowPoint(*backpack, 100, 120));
+  ASSERT_TRUE(RunUntil([&] { return InWindow(backpack, bread); })) << "the bread did not come back";
+
+  // Thirty of the gold: Shift and the button held, the amount typed into the panel, then the
+  // thirty put down beside the player.
+  WaitForPickUp();
+  Press(ItemPoint(*backpack, gold), true);
+  harness.Steps(3);
+  MoveTo(WindowPoint(*backpack, 60, 60));
+  ASSERT_TRUE(RunUntil([] { return RangeGump::Current() != nullptr; })) << "the amount panel did not open";
+  EXPECT_EQ(RangeGump::Current()->maximum.Get(), 100);
+  for (int i = 0; i < 3; ++i) TypeKey(VK_BACK, 8);
+  TypeKey('3', '3');
+  TypeKey('0', '0');
+  ASSERT_TRUE(RunUntil([] { return RangeGump::Current()->amount.Get() == 30; })) << "the amount was not typed";
+  TypeKey(VK_RETURN, 13);
+  ASSERT_TRUE(RunUntil([&] { return ItemOfType(backpack, datagen::types::kGold, gold) != 0; }))
+      << "the rest of the gold did not stay in the window";
+  const int32_t rest = ItemOfType(backpack, datagen::types::kGold, gold);
+  EXPECT_TRUE(GameGUI::Current()->dragging);
+  EXPECT_EQ(GameGUI::Current()->draggedObject, gold);
+  ReleaseAt(CellPoint(11, 10));
+  ASSERT_TRUE(RunUntil([&] { return ItemOnGround(gold, beside); })) << "the thirty were not put down";
+  WaitForPickUp();
+  Drag(CellPoint(11, 10), ItemPoint(*backpack, rest));
+  ASSERT_TRUE(RunUntil([&] { return !gObjectDatabaseManager->IsObjectInUse(gold); }))
+      << "the thirty did not join the stack";
+  EXPECT_TRUE(InWindow(backpack, rest));
+
+  // The traveller's chest lies south-west of the start: its window opens with a double click.
+  DoubleClick(CellPoint(9, 11).first, CellPoint(9, 11).second);
+  ASSERT_TRUE(RunUntil([] { return OtherWindow() != nullptr && OtherWindow()->ItemCount() > 0; }))
+      << "the chest did not open";
+  ContainerGUI* chest = OtherWindow();
+  const int32_t scroll = ItemOfType(chest, datagen::types::kScroll);
+  ASSERT_NE(scroll, 0);
+  chest->MoveTo(backpack->rect.right + 8, backpack->rect.top);  // side by side
+  WaitForPickUp();
+  Drag(ItemPoint(*chest, scroll), WindowPoint(*backpack, 40, 110));
+  ASSERT_TRUE(RunUntil([&] { return InWindow(backpack, scroll); })) << "the scroll did not reach the backpack";
+  ASSERT_TRUE(RunUntil([&] { return !chest->HasContainerItem(scroll); }));
+  ASSERT_TRUE(WalkOneWay()) << "no step away from the chest";
+  ASSERT_TRUE(RunUntil([] { return OtherWindow() == nullptr; })) << "the chest's window stayed open";
+
+  // The I key asks for a target, which the dagger in the backpack answers.
+  harness.Key('I');
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current()->cursorActive; })) << "no target cursor";
+  const auto daggerAt = ItemPoint(*backpack, dagger);
+  harness.Click(daggerAt.first, daggerAt.second);
+  ASSERT_TRUE(RunUntil([] { return LinesSaying("@45You inspect the dagger") == 1; })) << "no inspection";
+  EXPECT_EQ(LinesSaying("@45You recognize the mark you placed on it as your own."), 1);
+
+  // The bread, used with a double click and again with the reuse key once it is ready.
+  WaitForPickUp();
+  const auto breadAt = ItemPoint(*backpack, bread);
+  DoubleClick(breadAt.first, breadAt.second);
+  ASSERT_TRUE(RunUntil([] { return LinesSaying("You eat the bread.") == 1; })) << "the bread was not eaten";
+  ASSERT_TRUE(RunUntil([] { return LinesSaying("@F1--ReUse is ready.") == 1; }, GameGUI::kReuseSeconds + 2.0));
+  harness.Key('U');
+  ASSERT_TRUE(RunUntil([] { return LinesSaying("You eat the bread.") == 2; })) << "the reuse key did nothing";
+
+  // Both programs again: every item where it was.
+  ASSERT_TRUE(RunUntil([&] { return InWindow(backpack, bread); }));
+  std::vector<std::array<int32_t, 3>> places;
+  for (int32_t i = 0; i < backpack->ItemCount(); ++i) {
+    const int32_t id = backpack->ItemObject(i);
+    places.push_back({id, gObjectDatabaseManager->GetObjectX(id), gObjectDatabaseManager->GetObjectY(id)});
+  }
+  std::sort(places.begin(), places.end());
+  ASSERT_EQ(places.size(), 4u);  // gold, bread, dagger, scroll
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start again";
+  StartClient();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  DoubleClickSlot(0);
+  ASSERT_TRUE(RunUntil([] { return GameGUI::Current() != nullptr && Backpack() != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return Backpack()->ItemCount() == static_cast<int32_t>(places.size()); }));
+  std::vector<std::array<int32_t, 3>> again;
+  for (int32_t i = 0; i < Backpack()->ItemCount(); ++i) {
+    const int32_t id = Backpack()->ItemObject(i);
+    again.push_back({id, gObjectDatabaseManager->GetObjectX(id), gObjectDatabaseManager->GetObjectY(id)});
+  }
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, places);
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
 }
 

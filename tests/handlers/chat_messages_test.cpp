@@ -12,9 +12,10 @@
 #include "login_fixture_test.h"
 #include "net/components.h"
 #include "net/wire_constants.h"
+#include "screens/book_gump.h"
 #include "screens/chat_sender.h"
 #include "screens/combat_text_view_gump.h"
-#include "screens/dialogue_records.h"
+#include "screens/conversation_box_gump.h"
 #include "screens/text_view_gump.h"
 
 namespace {
@@ -34,8 +35,6 @@ protected:
     screen = new ProbeGump(nullptr, 1, EventCommand, GumpRect{0, 0, 639, 479});
     view = new TextViewGump(screen);
     combat = new CombatTextViewGump(screen);
-    gConversation.Close();
-    gBook.Close();
     Connect();
   }
   void TearDown() override {
@@ -131,16 +130,21 @@ TEST_F(ChatMessagesTest, AConversationOptionOutsideTheFourIsReadAndIgnored) {
   link.WriteString("Farewell");
   SendChat(1, "after");
   Deliver();
-  ASSERT_TRUE(gConversation.open);
-  EXPECT_EQ(gConversation.speaker, "Mara");
-  EXPECT_EQ(gConversation.text, "@FDMara@18:\nHello 100%\n\n");
-  EXPECT_EQ(gConversation.options[0], "CONTINUE");
-  EXPECT_EQ(gConversation.options[2], "Farewell");
-  EXPECT_FALSE(gConversation.continueMode);
+  ConversationBoxGump* box = ConversationBoxGump::Current();
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->Speaker(), "Mara");
+  ASSERT_EQ(box->LineCount(), 3);
+  EXPECT_STREQ(box->Line(0), "@FDMara@18:");
+  EXPECT_STREQ(box->Line(1), "Hello 100%");
+  EXPECT_STREQ(box->Line(2), "");
+  // The real answer took CONTINUE's place and ended the wait for it.
+  EXPECT_STREQ(box->Answer(0), "");
+  EXPECT_STREQ(box->Answer(2), "Farewell");
+  EXPECT_FALSE(box->ContinueMode());
   EXPECT_STREQ(view->Line(0), "after");
   link.WriteType(kMsgConversationClose);
   Deliver();
-  EXPECT_FALSE(gConversation.open);
+  EXPECT_EQ(ConversationBoxGump::Current(), nullptr);
 }
 
 TEST_F(ChatMessagesTest, TwoBookOpeningsInOneFrameOpenOneBook) {
@@ -159,9 +163,11 @@ TEST_F(ChatMessagesTest, TwoBookOpeningsInOneFrameOpenOneBook) {
   }
   SendChat(1, "after");
   Deliver();
-  EXPECT_EQ(gBook.title, "Herbs");
-  EXPECT_EQ(gBook.pageCount, 12u);
-  EXPECT_EQ(gBook.pages[11], "page 11");
+  BookGump* book = BookGump::Current();
+  ASSERT_NE(book, nullptr);
+  EXPECT_STREQ(book->Title(), "Herbs");
+  EXPECT_EQ(book->PageCount(), 12);
+  EXPECT_STREQ(book->PageRecord(11).text.data(), "page 11");
   EXPECT_STREQ(view->Line(0), "after");
 }
 

@@ -7,21 +7,16 @@
 
 #include "files/settings.h"
 #include "gui/range_gump.h"
-#include "handlers/dispatch_table.h"
-#include "login_fixture_test.h"
-#include "net/wire_constants.h"
+#include "screen_messages_fixture.h"
 #include "screens/container_gui.h"
-#include "screens/game_fixture.h"
 #include "screens/game_gui.h"
 #include "screens/text_view_gump.h"
-#include "support/link_test_support.h"
 #include "world/camera.h"
 
 namespace {
 
 using Values = std::vector<int64_t>;
 
-constexpr int kSentinelHour = 3;
 constexpr int32_t kChest = 500;
 constexpr int32_t kCoins = 600;
 constexpr int32_t kRest = 601;
@@ -29,38 +24,24 @@ constexpr int32_t kRest = 601;
 constexpr int kWeaponType = 30;
 constexpr int kArmourType = 31;
 
-class ItemMessagesTest : public GameTest {
+class ItemMessagesTest : public ScreenMessagesTest {
 protected:
   void SetUp() override {
-    GameTest::SetUp();
+    ScreenMessagesTest::SetUp();
     ObjectType* weapon = types.MutableType(kWeaponType);
     weapon->fam = kFamilyWeapon;
     std::snprintf(weapon->name.data(), weapon->name.size(), "dagger");
     ObjectType* armour = types.MutableType(kArmourType);
     armour->fam = kFamilyArmour;
     std::snprintf(armour->name.data(), armour->name.size(), "helmet");
-    InstallDispatchTable();
-    gConnectionHooks = &hooks;
     screen = &EnterWorld();
     app.characterName = "Ann";
   }
-  void TearDown() override {
-    gConnectionHooks = nullptr;
-    GameTest::TearDown();
-  }
-  PacketStream& Out() { return server.Link(); }
-  void Short(int value) { Out().WriteShort(static_cast<uint16_t>(value)); }
-  void WriteSentinel() {
-    Out().WriteType(kMsgTimeOfDay);
-    Out().WriteByte(kSentinelHour);
-  }
   // Sends the frame with the sentinel behind it and checks that it was read right.
-  void Deliver() {
+  void DeliverChecked() {
     camera.SetAmbientFromHour(12);
     WriteSentinel();
-    ASSERT_TRUE(server.SendFrame());
-    ASSERT_TRUE(ReceiveNextFrame(services->Link()));
-    services->DispatchMessages();
+    Deliver();
     EXPECT_EQ(camera.Hour(), kSentinelHour);
   }
   void WriteOpen(int32_t container) {
@@ -93,7 +74,6 @@ protected:
     return lines;
   }
 
-  LoginConnectionHooks hooks;
   GameGUI* screen = nullptr;
 };
 
@@ -105,7 +85,7 @@ TEST_F(ItemMessagesTest, OpenListAndDropContainerItems) {
   WriteOpen(kChest);  // open already: no second window
   WriteItem(kCoins, kCharacter, kStackType, 10, 12);
   WriteItem(kRest, kChest, kItemType, 30, 4);
-  Deliver();
+  DeliverChecked();
   ContainerGUI* backpack = ContainerGUI::Find(screen, kCharacter);
   ContainerGUI* chest = ContainerGUI::Find(screen, kChest);
   ASSERT_NE(backpack, nullptr);
@@ -124,7 +104,7 @@ TEST_F(ItemMessagesTest, OpenListAndDropContainerItems) {
 
   WriteGone(kRest, kChest);
   WriteGone(kCoins, kChest);  // not in that window: nothing
-  Deliver();
+  DeliverChecked();
   EXPECT_FALSE(chest->HasContainerItem(kRest));
   EXPECT_TRUE(backpack->HasContainerItem(kCoins));
 
@@ -132,7 +112,7 @@ TEST_F(ItemMessagesTest, OpenListAndDropContainerItems) {
   Out().WriteType(kMsgPlayerPosition);
   Short(kPlayerX);
   Short(kPlayerY + 1);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(ContainerGUI::Find(screen, kChest), nullptr);
   EXPECT_NE(ContainerGUI::Find(screen, kCharacter), nullptr);
 }
@@ -142,14 +122,14 @@ TEST_F(ItemMessagesTest, OpenListAndDropContainerItems) {
 TEST_F(ItemMessagesTest, APartOfAStackStaysOnThePointerAndTheRestInTheWindow) {
   WriteOpen(kCharacter);
   WriteItem(kCoins, kCharacter, kStackType, 10, 12);
-  Deliver();
+  DeliverChecked();
   screen->wholeQuantity = false;
   screen->PickUp(kCoins);
   EXPECT_EQ(OfType(Sent(), kCmdPickUp), (std::vector<PeerCommand>{{kCmdPickUp, Values{0, kCoins}, {}}}));
 
   Out().WriteType(kMsgAmountRequest);
   Out().WriteInt(100);
-  Deliver();
+  DeliverChecked();
   RangeGump* panel = RangeGump::Current();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->maximum.Get(), 100);
@@ -161,7 +141,7 @@ TEST_F(ItemMessagesTest, APartOfAStackStaysOnThePointerAndTheRestInTheWindow) {
 
   WriteItem(kCoins, kCharacter, kStackType, 10, 12);  // the thirty in hand: updated, not shown
   WriteItem(kRest, kCharacter, kStackType, 10, 12);   // the seventy left behind
-  Deliver();
+  DeliverChecked();
   ContainerGUI* backpack = ContainerGUI::Find(screen, kCharacter);
   EXPECT_TRUE(backpack->HasContainerItem(kRest));
   EXPECT_NE(objects.TestObjectFlags(kRest, kObjectPlaced), 0u);
@@ -172,11 +152,11 @@ TEST_F(ItemMessagesTest, APartOfAStackStaysOnThePointerAndTheRestInTheWindow) {
 
 TEST_F(ItemMessagesTest, TheDraggedObjectIsUpdatedButNotListed) {
   WriteOpen(kChest);
-  Deliver();
+  DeliverChecked();
   PlaceItem(kCoins, kItemType, 11, 10);
   screen->PickUp(kCoins);
   WriteItem(kCoins, kChest, kStackType, 5, 6);
-  Deliver();
+  DeliverChecked();
   EXPECT_FALSE(ContainerGUI::Find(screen, kChest)->HasContainerItem(kCoins));
   EXPECT_EQ(objects.GetObjectType(kCoins), kStackType);
   EXPECT_EQ(objects.GetObjectMap(kCoins), -1);
@@ -186,23 +166,23 @@ TEST_F(ItemMessagesTest, TheDraggedObjectIsUpdatedButNotListed) {
 TEST_F(ItemMessagesTest, AWornObjectLeavesItsWindow) {
   WriteOpen(kCharacter);
   WriteItem(kCoins, kCharacter, kItemType, 10, 12);
-  Deliver();
+  DeliverChecked();
   Out().WriteType(kMsgPlayerStatus);
   Short(0x0040);
   Out().WriteId(kCoins);
   Short(kItemType);
-  Deliver();
+  DeliverChecked();
   EXPECT_FALSE(ContainerGUI::Find(screen, kCharacter)->HasContainerItem(kCoins));
 }
 
 TEST_F(ItemMessagesTest, InspectionShowsEveryLineByFamily) {
   WriteInspect(kWeaponType, "Ann", "", {9});
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(Lines(3), (std::vector<std::string>{"@45You inspect the dagger",
                                                 "@45You recognize the mark you placed on it as your own.",
                                                 "@45You realize the weapon has magical @fd @45damage."}));
   WriteInspect(kArmourType, "Bob", "Cid", {1, 0, 0, 0, 0, 2});
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(Lines(5), (std::vector<std::string>{"@45You inspect the helmet",
                                                 "@45You read the mark of ownership placed by @fdBob.",
                                                 "@45You notice that it was taken from its owner by Cid.",
@@ -210,7 +190,7 @@ TEST_F(ItemMessagesTest, InspectionShowsEveryLineByFamily) {
                                                 "@45You realize the armor has magical @fdDisease @45resistance."}));
   WriteInspect(kWeaponType, "", "", {3});
   WriteInspect(kItemType, "", "", {});
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(Lines(5), (std::vector<std::string>{"@45You inspect the dagger", "@45You see no mark of ownership.",
                                                 "@45You realize the weapon has magical @fdElectrical @45damage.",
                                                 "@45You inspect the thing", "@45You see no mark of ownership."}));
@@ -219,10 +199,10 @@ TEST_F(ItemMessagesTest, InspectionShowsEveryLineByFamily) {
   const std::string before = screen->TextView()->Line(0);
   WriteInspect(3000, "x", "y", {});
   WriteInspect(2048, "x", "y", {});
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(screen->TextView()->Line(0), before);
   WriteInspect(kWeaponType, "", "", {0});
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(Lines(1), (std::vector<std::string>{"@45You see no mark of ownership."}));
 }
 

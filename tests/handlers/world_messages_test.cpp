@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "files/settings.h"
-#include "handlers/dispatch_table.h"
-#include "login_fixture_test.h"
-#include "net/wire_constants.h"
 #include "net/wire_layout.h"
-#include "screens/game_fixture.h"
+#include "screen_messages_fixture.h"
 #include "screens/game_gui.h"
 #include "screens/skill_box_gump.h"
-#include "support/link_test_support.h"
 #include "support/wire_samples.h"
 #include "world/components.h"
 #include "world/name_cache.h"
@@ -24,14 +20,10 @@
 
 namespace {
 
-constexpr int kSentinelHour = 3;
-
-class WorldMessagesTest : public GameTest {
+class WorldMessagesTest : public ScreenMessagesTest {
 protected:
   void SetUp() override {
-    GameTest::SetUp();
-    InstallDispatchTable();
-    gConnectionHooks = &hooks;
+    ScreenMessagesTest::SetUp();
     gNameCache = &names;
     gWorldMaps = &maps;
     gProjectileManager = projectiles.get();
@@ -40,21 +32,7 @@ protected:
     gProjectileManager = nullptr;
     gWorldMaps = nullptr;
     gNameCache = nullptr;
-    gConnectionHooks = nullptr;
-    GameTest::TearDown();
-  }
-  PacketStream& Out() { return server.Link(); }
-  void Short(int value) { Out().WriteShort(static_cast<uint16_t>(value)); }
-  // The time of day as the last message of a frame: it is only read right when everything before
-  // it read exactly its own bytes.
-  void WriteSentinel() {
-    Out().WriteType(kMsgTimeOfDay);
-    Out().WriteByte(kSentinelHour);
-  }
-  void Deliver() {
-    ASSERT_TRUE(server.SendFrame());
-    ASSERT_TRUE(ReceiveNextFrame(services->Link()));
-    services->DispatchMessages();
+    ScreenMessagesTest::TearDown();
   }
   void WriteMobile(int32_t id, int typeWord, int place) {
     Out().WriteType(kMsgMobileInView);
@@ -63,7 +41,6 @@ protected:
     Short(place);
   }
 
-  LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
   NameCache names;
   WorldMaps maps;
   std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();

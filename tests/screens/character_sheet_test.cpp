@@ -39,8 +39,8 @@ protected:
     gSkillManager = nullptr;
   }
   // The centre of a paperdoll slot on the screen.
-  int SlotX() const { return stats->rect.left + PlayerStats::kSlotLeft + 10; }
-  int SlotY(int slot) const { return stats->rect.top + PlayerStats::kSlotTop + PlayerStats::kSlotPitch * slot + 10; }
+  int SlotX(int slot) const { return stats->rect.left + PlayerStats::SlotLeft(slot) + 10; }
+  int SlotY(int slot) const { return stats->rect.top + PlayerStats::SlotTop(slot) + 10; }
   // Picks an item up from the view beside the player and lets go of it at (x, y).
   void DragFromViewTo(int32_t id, int type, int x, int y) {
     PlaceItem(id, type, 10, 11);
@@ -72,38 +72,38 @@ protected:
 };
 
 TEST_F(CharacterSheetTest, WearablesGoOntoThePaperdollAndArmourHeldOverTheWeaponSlotGoesBack) {
-  DragFromViewTo(70, kWeaponType, SlotX(), SlotY(0));
+  DragFromViewTo(70, kWeaponType, SlotX(0), SlotY(0));
   EXPECT_EQ(OfType(Sent(), kCmdDrop), (std::vector<PeerCommand>{{kCmdDrop, Values{3}, {}}}));
-  DragFromViewTo(71, kArmourType, SlotX(), SlotY(0));
+  DragFromViewTo(71, kArmourType, SlotX(0), SlotY(0));
   EXPECT_EQ(OfType(Sent(), kCmdDrop), (std::vector<PeerCommand>{{kCmdDrop, Values{0}, {}}}));
   EXPECT_NE(objects.TestObjectFlags(71, kObjectPlaced), 0u);  // back where it was
-  DragFromViewTo(72, kArmourType, SlotX(), SlotY(2));
+  DragFromViewTo(72, kArmourType, SlotX(2), SlotY(2));
   EXPECT_EQ(OfType(Sent(), kCmdDrop), (std::vector<PeerCommand>{{kCmdDrop, Values{3}, {}}}));
   // Over the window but off the slots the server chooses; what is not worn never goes on.
   DragFromViewTo(73, kArmourType, stats->rect.left + 40, stats->rect.top + 60);
   EXPECT_EQ(OfType(Sent(), kCmdDrop), (std::vector<PeerCommand>{{kCmdDrop, Values{3}, {}}}));
-  DragFromViewTo(74, kItemType, SlotX(), SlotY(4));
+  DragFromViewTo(74, kItemType, SlotX(4), SlotY(4));
   EXPECT_EQ(OfType(Sent(), kCmdDrop), (std::vector<PeerCommand>{{kCmdDrop, Values{0}, {}}}));
 }
 
 TEST_F(CharacterSheetTest, APressOnASlotTakesItOffOrAnswersTheTargetCursor) {
   PlaceItem(80, kWeaponType, 0, 0);
   screen->player.worn[0] = 80;
-  Press(SlotX(), SlotY(0));
+  Press(SlotX(0), SlotY(0));
   Pass();
   EXPECT_TRUE(screen->dragging);
   EXPECT_EQ(screen->draggedObject, 80);
   EXPECT_EQ(stats->SlotObject(0), 0);  // it leaves the paperdoll at once
   EXPECT_EQ(Sent(), (std::vector<PeerCommand>{{kCmdTakeOff, Values{0}, {}}}));
   screen->CancelDrag();
-  Release(SlotX(), SlotY(0));
+  Release(SlotX(0), SlotY(0));
   Pass();
   Sent();
 
   screen->player.worn[1] = 81;
   PlaceItem(81, kArmourType, 0, 0);
   screen->StartTargetCursor(GameGUI::kCursorAnyObject);
-  Press(SlotX(), SlotY(1));
+  Press(SlotX(1), SlotY(1));
   Pass();
   EXPECT_FALSE(screen->cursorActive);
   EXPECT_FALSE(screen->dragging);
@@ -122,8 +122,9 @@ TEST_F(CharacterSheetTest, RaiseButtonsShowWhilePointsLastAndTheAttributeIsBelow
 }
 
 TEST_F(CharacterSheetTest, AClickRightOfTheValuesTellsTheNextLevelButNotAtTheLast) {
-  const int x = stats->rect.left + PlayerStats::kLevelClickColumn + 4;
-  const int y = stats->rect.top + 300;
+  // Right of the values, between two rows of the paperdoll's slots.
+  const int x = stats->rect.left + PlayerStats::kLevelClickColumn + 7;
+  const int y = stats->rect.top + PlayerStats::SlotTop(0) + PlayerStats::kSlotSize + 4;
   screen->player.level = 5;
   Click(x, y);
   Pass();

@@ -12,11 +12,15 @@
 #include "gui/components.h"
 #include "gui/gui_event_dispatcher.h"
 #include "gui/mouse_event.h"
+#include "net/components.h"
 #include "net/wire_constants.h"
 #include "screens/game_gui.h"
 #include "screens/key_command.h"
+#include "screens/options_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/components.h"
+#include "world/animation_system.h"
+#include "world/components.h"
 #include "world/tile_manager.h"
 
 namespace {
@@ -30,6 +34,7 @@ constexpr int32_t kBank = 501;
 // left half transparent.
 constexpr int kItemTile = 50;
 constexpr int kStackTile = 52;
+constexpr int32_t kDefinition = 42;
 
 class ContainerGuiTest : public GameTest {
 protected:
@@ -134,6 +139,69 @@ TEST_F(ContainerGuiTest, ARightClickClosesAChestButNotTheBackpack) {
   EXPECT_TRUE(objects.IsObjectInUse(kChest));  // it still stands in the world
 }
 
+TEST_F(ContainerGuiTest, TheWindowsStepAsideWhileTheOptionsAreOpenOrTheWorldIsHidden) {
+  ContainerGUI& backpack = Open(kCharacter);
+  Frame();
+  EXPECT_EQ(backpack.hidden, 0);
+  auto* options = new OptionsBoxGump();
+  Frame();
+  EXPECT_EQ(backpack.hidden, 1);
+  options->CloseGump();
+  Frame();
+  EXPECT_EQ(backpack.hidden, 0);
+  screen->HideWorld();
+  Frame();
+  EXPECT_EQ(backpack.hidden, 1);
+  screen->ShowWorld();
+  Frame();
+  EXPECT_EQ(backpack.hidden, 0);
+}
+
+// An animated type's item holds an animation instance of its own, drawn at its current frame;
+// leaving the list (or the window closing) releases it.
+TEST_F(ContainerGuiTest, AnAnimatedItemHoldsItsOwnInstanceUntilItLeaves) {
+  AnimationSystem animations;
+  gAnimationSystem = &animations;
+  AnimationDefinition& definition = *animations.GetDefinition(kDefinition);
+  definition.type = kAnimationLoop;
+  definition.speed = 1;
+  definition.nframes = 2;
+  definition.frames = {kItemTile, kStackTile};
+  ObjectType* animated = types.MutableType(kItemType);
+  animated->anim = 1;
+  animated->icon = kDefinition;
+  ContainerGUI& window = Open(kCharacter);
+  Put(60, kItemType, kCharacter, 0, 0);
+  Put(61, kItemType, kCharacter, 40, 0);
+  EXPECT_EQ(animations.InstancesInUse(), 2);
+  EXPECT_EQ(window.items[0].animated, 1);
+  EXPECT_NE(window.items[0].figure, window.items[1].figure);
+  // The first frame (tile 50) is opaque where the second (tile 52) is transparent.
+  EXPECT_EQ(window.ItemObject(window.ContainerItemAt(8 + 2, 32 + 2)), 60);
+  Put(60, kItemType, kCharacter, 0, 0);  // refreshed: still one instance for it
+  EXPECT_EQ(animations.InstancesInUse(), 2);
+  window.RemoveContainerItem(60);
+  EXPECT_EQ(animations.InstancesInUse(), 1);
+  window.CloseGump();
+  EXPECT_EQ(animations.InstancesInUse(), 0);
+  gAnimationSystem = nullptr;
+}
+
+TEST_F(ContainerGuiTest, TitlesNameTheBackpackAChestByItsNameAndTheBank) {
+  EXPECT_STREQ(Open(kCharacter).Title(), "Your Backpack");
+  objects.SetObjectName(kChest, "wooden chest");
+  objects.SetObjectFlags(kChest, kObjectNamed);
+  EXPECT_STREQ(Open(kChest).Title(), objects.GetObjectName(kChest));
+  EXPECT_STRNE(Open(kChest).Title(), "Your Bank");
+  ASSERT_TRUE(objects.EnsureObject(kBank));
+  EXPECT_STREQ(Open(kBank).Title(), "Your Bank");
+  // A window whose container went closes at its next drawing.
+  int32_t gone = kBank;
+  objects.DeleteObject(gone);
+  Frame();
+  EXPECT_EQ(ContainerGUI::Find(screen, kBank), nullptr);
+}
+
 TEST_F(ContainerGuiTest, AFullWindowOf768ItemsIgnoresMore) {
   ContainerGUI& window = Open(kCharacter);
   for (int32_t i = 0; i < ContainerGUI::kMaxItems + 2; ++i) Put(1000 + i, kItemType, kCharacter, i % 96, i % 90);
@@ -230,6 +298,15 @@ TEST_F(ContainerGuiTest, ADoubleClickUsesTheItemOnceAndTheReuseKeyUsesItAgain) {
   gSystemTimer->total += GameGUI::kReuseSeconds + 0.1f;
   input.commands.push_back(kKeyCommandUseLast);
   screen->Step();
+  EXPECT_EQ(OfType(Sent(), kCmdUseObject), (std::vector<PeerCommand>{{kCmdUseObject, Values{60}, {}}}));
+  // The first click of a double click picks the item up and its release puts it down, so it is
+  // not drawn when the second click comes: the second click still uses it.
+  gClientServices->requestPending = 0;
+  screen->nextPickUp = 0.0f;
+  Mouse(ScreenX(window, 4), ScreenY(window, 4), true, false);
+  Mouse(ScreenX(window, 4), ScreenY(window, 4), false, false);
+  ASSERT_EQ(objects.TestObjectFlags(60, kObjectPlaced), 0u);
+  Mouse(ScreenX(window, 4), ScreenY(window, 4), true, true);
   EXPECT_EQ(OfType(Sent(), kCmdUseObject), (std::vector<PeerCommand>{{kCmdUseObject, Values{60}, {}}}));
   // Gone from the window (eaten, dropped): the key uses nothing.
   window.RemoveContainerItem(60);

@@ -211,33 +211,37 @@ TEST_F(CharacterSheetRulesTest, ExperienceBringsLevelsWithPointsAndThePoolIsSpen
   EXPECT_NE(sheet.HandleCommand(session, spend), "");  // no amount at all: the client misbehaves
 }
 
+TEST_F(CharacterSheetRulesTest, OnlyFoesAreStruck) {
+  data.SetType(1200, "villager", 2, 0, 100);
+  server::Mobile villager;
+  villager.id = server::kFirstCreatureId;
+  villager.type = 1200;
+  villager.name = "villager";
+  const int before = session.link->SendLength();
+  sheet.Strike(session, villager);
+  EXPECT_EQ(session.link->SendLength(), before);  // no blow, no lines
+  EXPECT_EQ(session.strikes, 0);
+  villager.type = 1100;  // the test world's brigand
+  sheet.Strike(session, villager);
+  EXPECT_GT(session.link->SendLength(), before);
+  EXPECT_EQ(session.strikes, 1);
+}
+
 TEST(CharacterSheetSchemaTest, ADatabaseOfThePreviousVersionKeepsItsCharacters) {
-  char pattern[] = "/tmp/morvane-sheet-schema-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  const std::string path = folder + "/server.db";
-  {
-    // A database of the version right before the sheet's step.
-    server::Database db;
-    ASSERT_EQ(db.Open(path, server::Database::VersionBefore("character sheet")), "");
-    ASSERT_GE(db.SchemaVersion(), 1);
-    ASSERT_TRUE(db.Prepare("INSERT INTO accounts (id, name, closed, secret) VALUES (1, 'ann', 1, '')").Run());
-    ASSERT_TRUE(db.Prepare("INSERT INTO characters (account, slot, name, profession, figure, strength, intelligence, "
-                           "dexterity, constitution, map, x, y) VALUES (1, 0, 'Ann', 0, 0, 10, 5, 5, 5, 0, 10, 10)")
-                    .Run());
-  }
+  const OlderDatabase older("character sheet");
+  ASSERT_EQ(older.Error(), "");
   server::Database db;
-  ASSERT_EQ(db.Open(path), "");
+  ASSERT_EQ(db.Open(older.Path()), "");
   EXPECT_EQ(db.SchemaVersion(), server::Database::kSchemaVersion);
   server::CharacterStore characters(db);
-  std::optional<server::CharacterRecord> ann = characters.Load(1, 0);
-  ASSERT_TRUE(ann);
-  EXPECT_EQ(ann->name, "Ann");
-  EXPECT_EQ(ann->kills, 0);
-  ann->kills = 2;
-  const server::CharacterRecord* one = &*ann;
+  std::optional<server::CharacterRecord> elder = characters.Load(1, 0);
+  ASSERT_TRUE(elder);
+  EXPECT_EQ(elder->name, "Elder");
+  EXPECT_EQ(elder->kills, 0);
+  elder->kills = 2;
+  const server::CharacterRecord* one = &*elder;
   ASSERT_TRUE(characters.Save({&one, 1}));
   EXPECT_EQ(characters.Load(1, 0)->kills, 2);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -389,32 +389,22 @@ TEST_F(GuildTest, DeletingTheLeadersCharacterDisbandsTheGuildAndAMembersLeavesIt
 
 // A database made before guilds existed opens with its characters, and gains the guild tables.
 TEST(GuildSchemaTest, ADatabaseOfThePreviousVersionKeepsItsCharacters) {
-  char pattern[] = "/tmp/morvane-guild-schema-XXXXXX";
-  const std::filesystem::path folder = mkdtemp(pattern);
-  const std::string path = (folder / "old.db").string();
+  const OlderDatabase older("guilds");
+  ASSERT_EQ(older.Error(), "");
   {
-    server::Database db;
-    const int before = server::Database::VersionBefore("guilds");
-    ASSERT_GT(before, 0);
-    ASSERT_EQ(db.Open(path, before), "");
-    ASSERT_EQ(db.SchemaVersion(), before);
-    ASSERT_TRUE(db.Prepare("INSERT INTO accounts (name, closed, secret) VALUES ('old', 0, '')").Run());
-    ASSERT_TRUE(db.Prepare("INSERT INTO characters (account, slot, name, profession, figure, strength, "
-                           "intelligence, dexterity, constitution, map, x, y) VALUES (1, 0, 'Elder', 0, 0, 10, 5, "
-                           "5, 5, 0, 7, 9)")
-                    .Run());
-    EXPECT_FALSE(db.Prepare("SELECT 1 FROM guilds").Valid()) << "no guild tables before their step";
+    server::Database before;
+    ASSERT_EQ(before.Open(older.Path(), older.Version()), "");
+    EXPECT_FALSE(before.Prepare("SELECT 1 FROM guilds").Valid()) << "no guild tables before their step";
   }
   server::Database db;
-  ASSERT_EQ(db.Open(path), "");
+  ASSERT_EQ(db.Open(older.Path()), "");
   EXPECT_EQ(db.SchemaVersion(), server::Database::kSchemaVersion);
   server::Statement elder = db.Prepare("SELECT name, x, y FROM characters");
   ASSERT_TRUE(elder.Step());
   EXPECT_EQ(elder.Text(0), "Elder");
-  EXPECT_EQ(elder.Int(1), 7);
-  EXPECT_EQ(elder.Int(2), 9);
+  EXPECT_EQ(elder.Int(1), OlderDatabase::kElderX);
+  EXPECT_EQ(elder.Int(2), OlderDatabase::kElderY);
   EXPECT_TRUE(db.Prepare("INSERT INTO guilds (name, leader) VALUES ('Elder''s Guild', 1)").Run());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -159,6 +159,14 @@ TEST_F(HostilePlayersTest, ManySpeakersAtOnceDropNoListener) {
   EXPECT_TRUE(StillServed(listener));
 }
 
+// A ticket longer than any account's is refused in words, not by a silent close.
+TEST_F(HostilePlayersTest, ATicketTooLongIsRefusedAsAnUnknownAccount) {
+  TestPlayer player(harness);
+  player.Login(std::string(200, 't'));
+  EXPECT_TRUE(player.AwaitMessage(kMsgAccountUnknown, 50));
+  EXPECT_TRUE(player.Closed());
+}
+
 class ClosedAccountLoginTest : public HostilePlayersTest {
 protected:
   void SetUp() override {
@@ -243,6 +251,21 @@ TEST_F(HostilePlayersTest, AServerFullOfIdleConnectionsMakesRoomForAPlayer) {
   EXPECT_LT(WallSeconds() - started, 1.0);
   EXPECT_TRUE(StillServed(ann));
   for (int descriptor : idle) close(descriptor);
+}
+
+// A server full of players lets one more connection in only to tell it so; its players play on.
+TEST_F(HostilePlayersTest, AServerFullOfPlayersSaysSo) {
+  harness.options.maxConnections = 2;
+  harness.Restart();
+  TestPlayer ann(harness), bob(harness), carl(harness);
+  ASSERT_TRUE(ann.EnterAsNew("ann", "Ann"));
+  ASSERT_TRUE(bob.EnterAsNew("bob", "Bob"));
+  EXPECT_FALSE(carl.Login("carl"));
+  ASSERT_TRUE(carl.AwaitMessage(kMsgFatalNotice, 50));
+  EXPECT_NE(carl.Last(kMsgFatalNotice)->texts[0].find("full"), std::string::npos);
+  EXPECT_TRUE(carl.Closed());
+  EXPECT_TRUE(StillServed(ann));
+  EXPECT_TRUE(StillServed(bob));
 }
 
 // Fills every descriptor number below the soft limit, which it lowers to just above the highest

@@ -171,6 +171,15 @@ protected:
     player.Collect();
   }
   const server::ItemStore& Store() { return harness.Server().Items().Store(); }
+  // A new server on the same database, and Ann back in the world with her character.
+  void RestartAndComeBack(TestPlayer& again) {
+    harness.Restart();
+    ASSERT_TRUE(again.Login("ann-ticket"));
+    WriteSelectCharacter(again.Link(), 0);
+    again.Send();
+    harness.Advance(0.2);
+    again.Collect();
+  }
 
   ServerHarness harness;
   TestPlayer ann{harness};
@@ -224,6 +233,22 @@ TEST_F(ItemJourneyTest, PartOfAStackIsTakenDroppedAndPutBack) {
   EXPECT_EQ(Store().Find(static_cast<uint32_t>(rest))->amount, 100);
 }
 
+// The button let go before the amount panel showed: the drop waits for the amount and then takes
+// only that many.
+TEST_F(ItemJourneyTest, ADropBeforeTheAmountIsCarriedOutWithIt) {
+  const int64_t gold = ItemOfType(ann, backpack, kTestGold);
+  WritePickUp(ann.Link(), false, static_cast<uint32_t>(gold));
+  WriteDrop(ann.Link(), kDropOntoTile, 0, kStartX + 1, kStartY + 1);
+  Exchange(ann);
+  EXPECT_EQ(ann.Count(kMsgItemOnGround), 0u);
+  WriteAmountAnswer(ann.Link(), 10);
+  Exchange(ann);
+  ASSERT_EQ(About(ann, kMsgItemOnGround, gold).size(), 1u);
+  EXPECT_EQ(Store().Find(static_cast<uint32_t>(gold))->amount, 10);
+  EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(1), kTestGold), 90);
+  EXPECT_EQ(Store().CountOf(ItemPlace::Ground(0, 0, 0), kTestGold), 10);
+}
+
 TEST_F(ItemJourneyTest, RefusalsLeaveEverythingWhereItWas) {
   const int64_t gold = ItemOfType(ann, backpack, kTestGold);
   // More than the stack holds.
@@ -257,6 +282,29 @@ TEST_F(ItemJourneyTest, RefusalsLeaveEverythingWhereItWas) {
   Exchange(ann);
   EXPECT_EQ(ann.Count(kMsgCancelDrag), 1u);
   EXPECT_FALSE(ann.Closed());
+}
+
+// A drop at the window's edge (the icon centred on the pointer) lands inside it; a place beyond
+// the window is refused.
+TEST_F(ItemJourneyTest, DropPlacesAreKeptInsideTheWindow) {
+  const int64_t gold = ItemOfType(ann, backpack, kTestGold);
+  struct Case {
+    int x, y;
+    bool refused;
+    int placedX, placedY;
+  };
+  for (const Case& c : {Case{-6, 120, false, 0, 96}, Case{104, 0, false, 104, 0}, Case{300, 0, true, 0, 0},
+                        Case{10, -40, true, 0, 0}}) {
+    WritePickUp(ann.Link(), true, static_cast<uint32_t>(gold));
+    WriteDrop(ann.Link(), kDropOntoObject, static_cast<uint32_t>(backpack), static_cast<int16_t>(c.x),
+              static_cast<int16_t>(c.y));
+    Exchange(ann);
+    EXPECT_EQ(ann.Count(kMsgCancelDrag), c.refused ? 1u : 0u) << c.x << "," << c.y;
+    if (c.refused) continue;
+    const server::Item* coins = Store().Find(static_cast<uint32_t>(gold));
+    EXPECT_EQ(coins->place.x, c.placedX);
+    EXPECT_EQ(coins->place.y, c.placedY);
+  }
 }
 
 TEST_F(ItemJourneyTest, AChestOpensWithinReachGivesAScrollAndClosesWhenLeft) {
@@ -294,6 +342,86 @@ TEST_F(ItemJourneyTest, AChestOpensWithinReachGivesAScrollAndClosesWhenLeft) {
   EXPECT_EQ(ann.Count(kMsgCancelDrag), 1u);
 }
 
+// Two players at one chest: what one takes leaves the other's window too, and what one holds the
+// other cannot take; a thing put on the ground is seen by both.
+TEST_F(ItemJourneyTest, PlayersAtOneChestSeeEachOthersMoves) {
+  const uint32_t chest =
+      server::kFirstObjectId + static_cast<uint32_t>(harness.Server().GetWorldData().Containers()[0].objectIndex);
+  TestPlayer bob(harness);
+  ASSERT_TRUE(bob.EnterAsNew("bob-ticket", "Bob"));
+  WriteUseObject(ann.Link(), chest);
+  Exchange(ann);
+  WriteUseObject(bob.Link(), chest);
+  Exchange(bob);
+  const int64_t scroll = ItemOfType(bob, chest, kTestScroll);
+  ASSERT_NE(scroll, 0);
+  WritePickUp(ann.Link(), true, static_cast<uint32_t>(scroll));
+  Exchange(ann);
+  WritePickUp(bob.Link(), true, static_cast<uint32_t>(scroll));  // in Ann's hand
+  Exchange(bob);
+  EXPECT_EQ(bob.Count(kMsgCancelDrag), 1u);
+  WriteDrop(ann.Link(), kDropOntoTile, 0, kStartX, kStartY + 1);
+  Exchange(ann);
+  bob.inbox.clear();
+  harness.Advance(0.1);
+  bob.Collect();
+  EXPECT_EQ(About(bob, kMsgContainerItemGone, scroll).size(), 1u);
+  EXPECT_EQ(About(bob, kMsgItemOnGround, scroll).size(), 1u);
+  EXPECT_EQ(About(ann, kMsgItemOnGround, scroll).size(), 1u);
+}
+
+// Dropped onto a chest or the bank box in the world, its window closed: the item goes in.
+TEST_F(ItemJourneyTest, ADropOntoAChestOrTheBankBoxBesideThePlayerPutsItIn) {
+  const server::WorldData& data = harness.Server().GetWorldData();
+  const uint32_t chest = server::kFirstObjectId + static_cast<uint32_t>(data.Containers()[0].objectIndex);
+  const uint32_t box = server::kFirstObjectId + static_cast<uint32_t>(data.Containers()[1].objectIndex);
+  const int64_t dagger = ItemOfType(ann, backpack, kTestDagger);
+  const int64_t bread = ItemOfType(ann, backpack, kTestBread);
+  WritePickUp(ann.Link(), true, static_cast<uint32_t>(dagger));
+  WriteDrop(ann.Link(), kDropOntoObject, chest, -1, -1);
+  WritePickUp(ann.Link(), true, static_cast<uint32_t>(bread));
+  WriteDrop(ann.Link(), kDropOntoObject, box, -1, -1);
+  Exchange(ann);
+  EXPECT_EQ(ann.Count(kMsgCancelDrag), 0u);
+  const server::Item* inChest = Store().Find(static_cast<uint32_t>(dagger));
+  ASSERT_NE(inChest, nullptr);
+  EXPECT_EQ(inChest->place.where, server::ItemWhere::kChest);
+  EXPECT_EQ(inChest->place.owner, server::ChestKey(0, kChestX, kChestY));
+  EXPECT_EQ(Store().Find(static_cast<uint32_t>(bread))->place.where, server::ItemWhere::kBank);
+  // Neither window is open, so no 98 went out; the backpack's lost them.
+  EXPECT_EQ(About(ann, kMsgContainerItemGone, dagger).size(), 1u);
+  EXPECT_EQ(About(ann, kMsgContainerItem, dagger).size(), 0u);
+}
+
+TEST_F(ItemJourneyTest, TheBankBoxOpensEachPlayersOwnBank) {
+  const uint32_t box =
+      server::kFirstObjectId + static_cast<uint32_t>(harness.Server().GetWorldData().Containers()[1].objectIndex);
+  const int64_t dagger = ItemOfType(ann, backpack, kTestDagger);
+  WriteUseObject(ann.Link(), box);
+  Exchange(ann);
+  ASSERT_NE(ann.Last(kMsgContainerOpen), nullptr);
+  const int64_t bank = ann.Last(kMsgContainerOpen)->values[0];
+  EXPECT_EQ(bank, server::kFirstBankId + 1);
+  WritePickUp(ann.Link(), true, static_cast<uint32_t>(dagger));
+  WriteDrop(ann.Link(), kDropOntoObject, static_cast<uint32_t>(bank), 20, 20);
+  Exchange(ann);
+  EXPECT_EQ(Store().Find(static_cast<uint32_t>(dagger))->place.where, server::ItemWhere::kBank);
+  ASSERT_EQ(About(ann, kMsgContainerItem, dagger).size(), 1u);
+  EXPECT_EQ(About(ann, kMsgContainerItem, dagger)[0]->values[1], bank);
+
+  TestPlayer bob(harness);
+  ASSERT_TRUE(bob.EnterAsNew("bob-ticket", "Bob"));
+  WriteUseObject(bob.Link(), box);
+  Exchange(bob);
+  ASSERT_NE(bob.Last(kMsgContainerOpen), nullptr);
+  EXPECT_EQ(bob.Last(kMsgContainerOpen)->values[0], server::kFirstBankId + 2);
+  EXPECT_EQ(bob.Count(kMsgContainerItem), 0u);
+  // Ann's bank is not Bob's to take from.
+  WritePickUp(bob.Link(), true, static_cast<uint32_t>(dagger));
+  Exchange(bob);
+  EXPECT_EQ(bob.Count(kMsgCancelDrag), 1u);
+}
+
 TEST_F(ItemJourneyTest, InspectionShowsTheMarkAndEatingUsesOneBread) {
   const int64_t dagger = ItemOfType(ann, backpack, kTestDagger);
   const int64_t bread = ItemOfType(ann, backpack, kTestBread);
@@ -323,6 +451,20 @@ TEST_F(ItemJourneyTest, InspectionShowsTheMarkAndEatingUsesOneBread) {
   EXPECT_EQ(lines, (std::vector<std::string>{"You eat the bread.", "You cannot use that."}));
 }
 
+// The connection goes while thirty of the gold are on the pointer: they stay with the rest.
+TEST_F(ItemJourneyTest, APartInHandWhenThePlayerLeavesJoinsItsStackAgain) {
+  const int64_t gold = ItemOfType(ann, backpack, kTestGold);
+  WritePickUp(ann.Link(), false, static_cast<uint32_t>(gold));
+  WriteAmountAnswer(ann.Link(), 30);
+  Exchange(ann);
+  ASSERT_EQ(Store().List(ItemPlace::Backpack(1)).size(), 4u);
+  TestPlayer again(harness);
+  ASSERT_NO_FATAL_FAILURE(RestartAndComeBack(again));
+  EXPECT_EQ(again.Count(kMsgContainerItem), 3u);
+  EXPECT_EQ(Store().CountOf(ItemPlace::Backpack(1), kTestGold), 100);
+  EXPECT_EQ(Store().FindStack(ItemPlace::Backpack(1), kTestGold)->amount, 100);
+}
+
 TEST_F(ItemJourneyTest, ARestartFindsEveryItemWhereItWas) {
   const int64_t gold = ItemOfType(ann, backpack, kTestGold);
   const int64_t bread = ItemOfType(ann, backpack, kTestBread);
@@ -331,13 +473,8 @@ TEST_F(ItemJourneyTest, ARestartFindsEveryItemWhereItWas) {
   WritePickUp(ann.Link(), true, static_cast<uint32_t>(gold));
   WriteDrop(ann.Link(), kDropOntoObject, static_cast<uint32_t>(backpack), 50, 60);
   Exchange(ann);
-  harness.Restart();
   TestPlayer again(harness);
-  ASSERT_TRUE(again.Login("ann-ticket"));
-  WriteSelectCharacter(again.Link(), 0);
-  again.Send();
-  harness.Advance(0.2);
-  again.Collect();
+  ASSERT_NO_FATAL_FAILURE(RestartAndComeBack(again));
   ASSERT_EQ(About(again, kMsgItemOnGround, bread).size(), 1u);
   const std::vector<const ServerMessage*> coins = About(again, kMsgContainerItem, gold);
   ASSERT_EQ(coins.size(), 1u);

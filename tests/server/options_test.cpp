@@ -16,14 +16,16 @@ server::Options Parse(std::vector<const char*> words, std::string& error) {
 
 TEST(OptionsTest, GoodCommandLines) {
   std::string error;
-  server::Options o = Parse(
-      {"--data", "g", "--listen", "127.0.0.1:9000", "--accounts", "closed", "--seed0", "--start-hour", "22"}, error);
+  server::Options o = Parse({"--data", "g", "--listen", "127.0.0.1:9000", "--accounts", "closed", "--seed0",
+                             "--start-hour", "22", "--max-connections", "50"},
+                            error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(o.gameFolder, "g");
   EXPECT_EQ(o.port, 9000);
   EXPECT_FALSE(o.openAccounts);
   EXPECT_TRUE(o.seedZero);
   EXPECT_EQ(o.startHour, 22.0);
+  EXPECT_EQ(o.maxConnections, 50.0);
   o = Parse({"account", "add", "alice", "--data", "g"}, error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(o.command, server::Command::kAccountAdd);
@@ -45,6 +47,8 @@ TEST(OptionsTest, BadCommandLinesGiveOneLine) {
       {{"stray"}, "unexpected"},
       {{"--save-interval", "0"}, "--save-interval"},
       {{"--start-hour", "24"}, "--start-hour"},
+      {{"--max-connections", "0"}, "--max-connections"},
+      {{"--max-connections", "2.5"}, "--max-connections"},
   };
   for (const Case& c : cases) {
     std::string error;

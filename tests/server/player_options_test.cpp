@@ -106,32 +106,20 @@ TEST_F(PlayerOptionsTest, AMarkOffTheMapIsRefusedWithAnAnswer) {
 }
 
 TEST(PlayerOptionsMigrationTest, ADatabaseOfThePreviousVersionOpensWithItsCharacters) {
-  char pattern[] = "/tmp/morvane-options-migration-XXXXXX";
-  const std::filesystem::path folder = mkdtemp(pattern);
-  const std::string path = (folder / "server.db").string();
-  {
-    // A database of the version right before the options' step.
-    server::Database db;
-    ASSERT_EQ(db.Open(path, server::Database::VersionBefore("player options")), "");
-    ASSERT_GE(db.SchemaVersion(), 1);
-    ASSERT_TRUE(db.Prepare("INSERT INTO accounts (id, name, closed, secret) VALUES (1, '~old', 0, '')").Run());
-    ASSERT_TRUE(db.Prepare("INSERT INTO characters (account, slot, name, profession, figure, strength, intelligence, "
-                           "dexterity, constitution, map, x, y) VALUES (1, 0, 'Elder', 0, 0, 10, 5, 5, 5, 0, 321, 654)")
-                    .Run());
-  }
+  const OlderDatabase older("player options");
+  ASSERT_EQ(older.Error(), "");
   server::Database db;
-  ASSERT_EQ(db.Open(path), "");
+  ASSERT_EQ(db.Open(older.Path()), "");
   EXPECT_EQ(db.SchemaVersion(), server::Database::kSchemaVersion);
   server::CharacterStore characters(db);
   const auto list = characters.List(1);
   ASSERT_TRUE(list[0].has_value());
   EXPECT_EQ(list[0]->name, "Elder");
-  EXPECT_EQ(list[0]->x, 321);
+  EXPECT_EQ(list[0]->x, OlderDatabase::kElderX);
   server::PlayerOptionsStore options(db);
   EXPECT_FALSE(options.Load(list[0]->id).markerSet);
   EXPECT_TRUE(options.SaveMarker(list[0]->id, 0, 5, 6));
   EXPECT_TRUE(options.Load(list[0]->id).markerSet);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

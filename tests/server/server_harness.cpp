@@ -42,6 +42,8 @@ void BuildTestWorld(server::WorldData& data) {
     for (int cx = 0; cx < server::kMapChunks; ++cx) data.SetChunk(0, cx, cy, (cx + cy * 7) % 2048);
   data.MutableCreatures().push_back({{0, kCreatureX, kCreatureY, 1100}, 0, "Watchman"});
   data.MutableObjects().push_back({0, kStartX + 3, kStartY + 3, 700});
+  // The creature that stays put is a foe: it can be fought.
+  data.SetType(1100, "brigand", 2, 0, kMonsterAlignment);
   data.SetType(kTestGold, "gold coins", 1, kTypeStackable);
   data.SetType(kTestBread, "bread", 1, kTypeStackable);
   data.SetType(kTestScroll, "scroll", 1, 0);
@@ -59,17 +61,34 @@ void BuildTestWorld(server::WorldData& data) {
   }
 }
 
-bool WriteDatabaseWithAnn(server::Database& db, const std::string& path, int version) {
-  return db.Open(path, version).empty() &&
-         db.Prepare("INSERT INTO accounts (id, name, closed, secret) VALUES (1, 'ann', 1, '')").Run() &&
-         db.Prepare(
-               "INSERT INTO characters (account, slot, name, profession, figure, strength, intelligence, "
-               "dexterity, constitution, map, x, y) VALUES (1, 0, 'Ann', 0, 0, 10, 5, 5, 5, 0, 10, 10)")
-             .Run();
+OlderDatabase::OlderDatabase(std::string_view step) {
+  char pattern[] = "/tmp/morvane-older-db-XXXXXX";
+  folder_ = mkdtemp(pattern);
+  path_ = (folder_ / "server.db").string();
+  version_ = server::Database::VersionBefore(step);
+  if (version_ < 1) {
+    error_ = "no schema step named " + std::string(step);
+    return;
+  }
+  server::Database db;
+  error_ = db.Open(path_, version_);
+  if (!error_.empty()) return;
+  if (db.SchemaVersion() != version_) error_ = "the database is at version " + std::to_string(db.SchemaVersion());
+  const std::string character =
+      "INSERT INTO characters (account, slot, name, profession, figure, strength, intelligence, dexterity, "
+      "constitution, map, x, y) VALUES (1, 0, 'Elder', 0, 0, 10, 5, 5, 5, 0, " +
+      std::to_string(kElderX) + ", " + std::to_string(kElderY) + ")";
+  if (error_.empty() &&
+      (!db.Prepare("INSERT INTO accounts (id, name, closed, secret) VALUES (1, 'old', 1, '')").Run() ||
+       !db.Prepare(character).Run()))
+    error_ = "cannot write the account and its character";
 }
 
-ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder, void (*addToWorld)(server::WorldData&))
-    : folder_(std::move(folder)) {
+OlderDatabase::~OlderDatabase() {
+  std::filesystem::remove_all(folder_);
+}
+
+ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder) : folder_(std::move(folder)) {
   if (folder_.empty()) {
     char pattern[] = "/tmp/morvane-server-test-XXXXXX";
     folder_ = mkdtemp(pattern);
@@ -82,7 +101,12 @@ ServerHarness::ServerHarness(bool openAccounts, std::filesystem::path folder, vo
   server::SetLogLevel(server::LogLevel::kError);
   db_.Open(options.databasePath);
   BuildTestWorld(data_);
-  if (addToWorld != nullptr) addToWorld(data_);
+  Restart();
+}
+
+ServerHarness::ServerHarness(const std::function<void(server::WorldData&)>& addToWorld) : ServerHarness() {
+  server_.reset();
+  addToWorld(data_);
   Restart();
 }
 

@@ -3,6 +3,7 @@
 // scripted players that talk to it over loopback and read its messages back.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,15 +44,33 @@ constexpr int kBankY = kStartY + 1;
 
 void BuildTestWorld(server::WorldData& data);
 
-// A database brought up to the version (and no further) holding one account and its character
-// "Ann" (slot 0), for the tests of a schema step: opened again, it must keep her.
-bool WriteDatabaseWithAnn(server::Database& db, const std::string& path, int version);
+// A database file of the version right before a schema step, to show that the step migrates in
+// place: it holds account 1 with the character "Elder" in slot 0 at (7, 9) on map 0, written with
+// the columns every version has. The folder is removed with the object.
+class OlderDatabase {
+public:
+  static constexpr int kElderX = 7;
+  static constexpr int kElderY = 9;
+
+  explicit OlderDatabase(std::string_view step);
+  ~OlderDatabase();
+  // Empty when the file was made; otherwise what went wrong.
+  const std::string& Error() const { return error_; }
+  const std::string& Path() const { return path_; }
+  int Version() const { return version_; }
+
+private:
+  std::filesystem::path folder_;
+  std::string path_;
+  std::string error_;
+  int version_ = -1;
+};
 
 class ServerHarness {
 public:
-  // addToWorld, when given, adds a test's own things to the test world before the server starts.
-  explicit ServerHarness(bool openAccounts = true, std::filesystem::path folder = {},
-                         void (*addToWorld)(server::WorldData&) = nullptr);
+  explicit ServerHarness(bool openAccounts = true, std::filesystem::path folder = {});
+  // The test world with more in it (townsfolk, books) before the server starts.
+  explicit ServerHarness(const std::function<void(server::WorldData&)>& addToWorld);
   ~ServerHarness();
 
   // One server pass at the current virtual time, waiting briefly for bytes in flight.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -116,7 +117,7 @@ protected:
   // The gold of the last shop message.
   int64_t ShownGold() const { return player.Last(kMsgShopOpen) != nullptr ? player.Last(kMsgShopOpen)->values[0] : -1; }
 
-  ServerHarness harness{true, {}, AddShopAndAnvil};
+  ServerHarness harness{std::function<void(server::WorldData&)>(AddShopAndAnvil)};
   TestPlayer player{harness};
 };
 
@@ -278,24 +279,21 @@ TEST_F(ShopsTest, ADaggerIsMadeAtTheAnvilFromOre) {
 }
 
 TEST(ShopsSchemaTest, ADatabaseOfThePreviousVersionKeepsItsCharacters) {
-  char pattern[] = "/tmp/morvane-shops-schema-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  const std::string path = folder + "/server.db";
+  const OlderDatabase older("shops");
+  ASSERT_EQ(older.Error(), "");
   {
-    // A database of the version right before the shops' step.
     server::Database db;
-    ASSERT_TRUE(WriteDatabaseWithAnn(db, path, server::Database::VersionBefore("shops")));
+    ASSERT_EQ(db.Open(older.Path(), older.Version()), "");
     EXPECT_FALSE(db.Prepare("SELECT 1 FROM shop_stock").Valid());
   }
   server::Database db;
-  ASSERT_EQ(db.Open(path), "");
+  ASSERT_EQ(db.Open(older.Path()), "");
   EXPECT_EQ(db.SchemaVersion(), server::Database::kSchemaVersion);
   EXPECT_TRUE(db.Prepare("INSERT INTO shop_stock (shop, type, left) VALUES (1, 70, 1)").Run());
   server::CharacterStore characters(db);
-  std::optional<server::CharacterRecord> ann = characters.Load(1, 0);
-  ASSERT_TRUE(ann);
-  EXPECT_EQ(ann->name, "Ann");
-  std::filesystem::remove_all(folder);
+  std::optional<server::CharacterRecord> elder = characters.Load(1, 0);
+  ASSERT_TRUE(elder);
+  EXPECT_EQ(elder->name, "Elder");
 }
 
 }  // namespace

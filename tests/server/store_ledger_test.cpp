@@ -14,6 +14,7 @@
 #include "server/database.h"
 #include "server/options.h"
 #include "server/store_catalogue.h"
+#include "server_harness.h"
 
 namespace server_test {
 namespace {
@@ -258,25 +259,15 @@ TEST(StoreOptionsTest, TheTokensCommandTakesANameAndASignedChange) {
 // A database from before the store (the version right before its step, a character in it) opens
 // at the store's schema with the character kept.
 TEST_F(StoreLedgerTest, AnOlderDatabaseIsBroughtToTheStoresSchemaWithItsCharacters) {
-  const std::string path = folder + "/older.db";
-  {
-    Database older;
-    ASSERT_EQ(older.Open(path, Database::VersionBefore("store")), "");
-    ASSERT_GE(older.SchemaVersion(), 1);
-    Statement account = older.Prepare("INSERT INTO accounts (id, name, closed, secret) VALUES (7, 'old', 1, '')");
-    ASSERT_TRUE(account.Run());
-    Statement character = older.Prepare(
-        "INSERT INTO characters (account, slot, name, profession, figure, strength, intelligence, dexterity, "
-        "constitution, map, x, y) VALUES (7, 0, 'Elder', 0, 0, 5, 5, 5, 5, 0, 10, 10)");
-    ASSERT_TRUE(character.Run());
-  }
+  const OlderDatabase older("store");
+  ASSERT_EQ(older.Error(), "");
   Database again;
-  ASSERT_EQ(again.Open(path), "");
+  ASSERT_EQ(again.Open(older.Path()), "");
   EXPECT_EQ(again.SchemaVersion(), Database::kSchemaVersion);
-  EXPECT_EQ(CharacterStore(again).Load(7, 0)->name, "Elder");
+  EXPECT_EQ(CharacterStore(again).Load(1, 0)->name, "Elder");
   StoreLedger reopened(again, catalogue);
-  ASSERT_TRUE(reopened.ChangeTokens(7, 20));
-  EXPECT_EQ(reopened.Purchase(7, 10, kNow), StoreVerdict::kDone);
+  ASSERT_TRUE(reopened.ChangeTokens(1, 20));
+  EXPECT_EQ(reopened.Purchase(1, 10, kNow), StoreVerdict::kDone);
 }
 
 }  // namespace

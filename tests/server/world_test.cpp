@@ -83,6 +83,29 @@ TEST_F(WorldTest, PlayersAreToldOfEachOtherEnteringMovingAndLeaving) {
   EXPECT_EQ(sink.Take(), (std::vector<Event>{{'L', kA, kB, 0}}));
 }
 
+// A loose item is told at once to the players who see its tile, to others when they come near,
+// and its taking to everyone who was told of it.
+TEST_F(WorldTest, LooseItemsAreToldAtOnceToThoseWhoSeeThem) {
+  constexpr uint32_t kItem = 0x200005;
+  world.AddPlayer(kA, "Ann", 1024, 0, kStartX, kStartY);
+  world.AddPlayer(kB, "Bob", 1025, 0, kStartX + 13, kStartY);
+  world.UpdateViews();
+  sink.Take();
+  world.PutLooseItem(kItem, 120, 0, kStartX + 1, kStartY);
+  EXPECT_EQ(sink.Take(), (std::vector<Event>{{'I', kA, kItem, kCentre + 1}}));
+  ASSERT_TRUE(world.MovePlayer(kB, 7));  // west: the item's tile comes into Bob's view
+  ASSERT_TRUE(world.MovePlayer(kB, 7));
+  world.UpdateViews();
+  std::vector<Event> events = sink.Take();
+  EXPECT_NE(std::find(events.begin(), events.end(), Event{'I', kB, kItem, kCentre - 10}), events.end());
+  world.TakeLooseItem(kItem);
+  events = sink.Take();
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.viewer < b.viewer; });
+  EXPECT_EQ(events, (std::vector<Event>{{'L', kA, kItem, 0}, {'L', kB, kItem, 0}}));
+  world.TakeLooseItem(kItem);  // gone already: nobody is told again
+  EXPECT_TRUE(sink.Take().empty());
+}
+
 TEST_F(WorldTest, StepsOntoBlockedOrOffMapTilesAreRefused) {
   world.AddPlayer(kA, "Ann", 1024, 0, kStartX, kStartY);
   sink.Take();
@@ -213,6 +236,7 @@ TEST(WorldViewsTest, EveryViewerKnowsExactlyWhatStandsInItsView) {
   for (int i = 0; i < 40; ++i)
     data.MutableCreatures().push_back({{0, kStartX - 20 + (i * 7) % 40, kStartY - 20 + (i * 11) % 40, 1100}, 3, "Rat"});
   data.AddPortal({{1, 50, 49, 0}, 0, kStartX, kStartY + 2});
+  data.AddPortal({{0, kStartX + 6, kStartY - 6, 0}, 0, kStartX + 40, kStartY + 40});  // a jump on one map
   ClientModel model;
   server::World world(data, model);
   model.world = &world;

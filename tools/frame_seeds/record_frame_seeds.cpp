@@ -13,7 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -182,6 +184,78 @@ private:
     for (uint32_t id : seen) WriteNameRequest(player.Link(), id);
     Send(player);
   }
+  const server::Mobile* BodyOf(TappedPlayer& player) const {
+    const ServerMessage* entry = player.Last(kMsgWorldEntry);
+    return entry != nullptr ? server_->GetWorld().Find(static_cast<uint32_t>(entry->values[1])) : nullptr;
+  }
+  // Steps toward (x, y) until within near tiles of it; false when the way stays blocked.
+  bool WalkTo(TappedPlayer& player, int x, int y, int near) {
+    // Move directions by the signs of the offset: 1 north, then clockwise.
+    static constexpr int kDirections[3][3] = {{8, 7, 6}, {1, 0, 5}, {2, 3, 4}};
+    for (int step = 0; step < 300; ++step) {
+      const server::Mobile* body = BodyOf(player);
+      if (body == nullptr) return Fail("finding the walker");
+      const int dx = x - body->x, dy = y - body->y;
+      if (std::max(std::abs(dx), std::abs(dy)) <= near) return true;
+      const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+      // A step onto a creature would be a blow at it: the walker waits for it to move on.
+      if (server_->GetWorld().CreatureAt(body->map, body->x + sx, body->y + sy) == nullptr) {
+        WriteMove(player.Link(), static_cast<uint8_t>(kDirections[sx + 1][sy + 1]));
+        Send(player);
+      }
+      Advance(2);
+    }
+    return Fail("a walk");
+  }
+  // The id of the first creature of the kind (its type's name), or 0.
+  uint32_t CreatureOfKind(std::string_view kind) const {
+    const std::vector<server::CreatureHome>& homes = data_.Creatures();
+    for (size_t i = 0; i < homes.size(); ++i)
+      if (data_.TypeName(homes[i].place.type) == kind) return server::kFirstCreatureId + static_cast<uint32_t>(i);
+    return 0;
+  }
+  bool TownsfolkBooksAndPets(TappedPlayer& ann);
+  // The first item of the type the player's inbox showed in a container, or 0.
+  static uint32_t ItemOfType(const TappedPlayer& player, int type) {
+    for (const ServerMessage& message : player.inbox)
+      if (message.type == kMsgContainerItem && message.values[2] == type)
+        return static_cast<uint32_t>(message.values[0]);
+    return 0;
+  }
+  // Things in hand: part of the gold taken and put down, the traveller's chest beside the start
+  // opened and a scroll taken from it, the dagger inspected, a bread eaten and a refused pick-up.
+  bool HandleItems(TappedPlayer& player) {
+    const ServerMessage* entry = player.Last(kMsgWorldEntry);
+    const auto backpack = static_cast<uint32_t>(entry->values[0]);
+    const int x = static_cast<int>(entry->values[4]), y = static_cast<int>(entry->values[5]);
+    uint32_t chest = 0;
+    for (const server::ContainerHome& home : data_.Containers())
+      if (home.place.x == x - 1 && home.place.y == y + 1)
+        chest = server::kFirstObjectId + static_cast<uint32_t>(home.objectIndex);
+    const uint32_t gold = ItemOfType(player, data_.TypeNamed("gold coins"));
+    const uint32_t bread = ItemOfType(player, data_.TypeNamed("bread"));
+    const uint32_t dagger = ItemOfType(player, data_.TypeNamed("dagger"));
+    if (chest == 0 || gold == 0 || bread == 0 || dagger == 0) return Fail("the starter kit and the chest");
+    WritePickUp(player.Link(), false, gold);
+    Send(player);
+    WriteAmountAnswer(player.Link(), 30);
+    WriteDrop(player.Link(), kDropOntoTile, 0, static_cast<int16_t>(x + 1), static_cast<int16_t>(y));
+    WriteUseObject(player.Link(), chest);
+    Send(player);
+    Advance(1);
+    const uint32_t scroll = ItemOfType(player, data_.TypeNamed("scroll"));
+    if (scroll == 0) return Fail("the chest's scroll");
+    WritePickUp(player.Link(), true, scroll);
+    WriteDrop(player.Link(), kDropOntoObject, backpack, 40, 60);
+    WritePlayerAction(player.Link(), 4);
+    Send(player);
+    WriteTargetObject(player.Link(), dagger);
+    WriteUseObject(player.Link(), bread);
+    WritePickUp(player.Link(), true, 0x5FFFFF);  // nothing of the kind: refused
+    Send(player);
+    Advance(1);
+    return true;
+  }
   bool Keep(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() >= kMaxSeedBytes) {
       std::fprintf(stderr, "morvane-record-frame-seeds: seed %s has %zu bytes\n", name.c_str(), bytes.size());
@@ -210,6 +284,7 @@ bool Recorder::Record() {
   if (!Enter(ann, "seed-ann", "Ann", "login_character_list")) return false;
   AskNames(ann);
   if (!Keep("world_entry_first_view", ann.TakeSection())) return false;
+  if (!HandleItems(ann) || !Keep("items_containers_amounts", ann.TakeSection())) return false;
 
   // Around the start and back, among the villagers; the blocked steps are answered too.
   static constexpr uint8_t kWalk[] = {5, 5, 5, 4, 3, 3, 3, 2, 1, 1, 1, 1, 8, 7, 7, 7, 6, 5, 5, 5,
@@ -286,7 +361,63 @@ bool Recorder::Record() {
   Send(ann);
   Advance(3);
   if (!Keep("store_purchase_transfer", ann.TakeSection())) return false;
+  if (!TownsfolkBooksAndPets(ann)) return false;
   return Keep("whole_session", ann.received);
+}
+
+// Ann walks into the inn and talks with the innkeeper to the end, reads the guide on the table by
+// the hearth and turns it, then walks out to the farm, takes the farmer's pup, lists it, sets it
+// to guard, walks with it and lets it go.
+bool Recorder::TownsfolkBooksAndPets(TappedPlayer& ann) {
+  const uint32_t innkeeper = CreatureOfKind("innkeeper");
+  const uint32_t farmer = CreatureOfKind("farmer");
+  const server::BookText* guide = data_.Books().empty() ? nullptr : &data_.Books().front();
+  const server::Mobile* body = BodyOf(ann);
+  if (innkeeper == 0 || farmer == 0 || guide == nullptr || body == nullptr) return Fail("finding the townsfolk");
+  // Up to the street, along it to the inn's lane, down the lane to the innkeeper.
+  if (!WalkTo(ann, body->x, 2048, 0) || !WalkTo(ann, 2021, 2048, 0) || !WalkTo(ann, 2021, 2063, 0)) return false;
+  WriteUseObject(ann.Link(), innkeeper);
+  Send(ann);
+  for (int answer : {0, 0, 2, 2}) {
+    WriteConversationAnswer(ann.Link(), static_cast<uint8_t>(answer));
+    Send(ann);
+  }
+  if (ann.Last(kMsgConversationClose) == nullptr) return Fail("the innkeeper's conversation");
+  const server::Placement& book = data_.Objects()[guide->object];
+  if (!WalkTo(ann, book.x, book.y, 1)) return false;
+  WriteUseObject(ann.Link(), server::kFirstObjectId + static_cast<uint32_t>(guide->object));
+  Send(ann);
+  WriteBookClosed(ann.Link());
+  Send(ann);
+  if (ann.Last(kMsgBookText) == nullptr) return Fail("the book");
+  if (!Keep("conversation_book", ann.TakeSection())) return false;
+
+  // Out by the lane and the west gate to the farm; the farmer strays, so Ann follows him.
+  for (const auto& [x, y] : {std::pair{2021, 2062}, {2021, 2048}, {2004, 2048}, {1990, 2050}})
+    if (!WalkTo(ann, x, y, 0)) return false;
+  const server::Mobile* aldo = server_->GetWorld().Find(farmer);
+  std::erase_if(ann.inbox, [](const ServerMessage& message) { return message.type == kMsgConversationOpen; });
+  for (int tries = 0; aldo != nullptr && ann.Last(kMsgConversationOpen) == nullptr && tries < 20; ++tries) {
+    if (!WalkTo(ann, aldo->x, aldo->y, 2)) return false;
+    WriteUseObject(ann.Link(), farmer);
+    Send(ann);
+  }
+  for (int answer : {0, 0, 2}) {
+    WriteConversationAnswer(ann.Link(), static_cast<uint8_t>(answer));
+    Send(ann);
+  }
+  WritePetControlRequest(ann.Link());
+  Send(ann);
+  if (ann.Last(kMsgPetEntry) == nullptr) return Fail("the pup");
+  WritePetCommand(ann.Link(), 0, 2);
+  Send(ann);
+  body = BodyOf(ann);
+  if (body == nullptr || !WalkTo(ann, body->x, body->y - 4, 0)) return false;
+  WritePetControlRequest(ann.Link());
+  WritePetCommand(ann.Link(), 0, 4);
+  Send(ann);
+  Advance(2);
+  return Keep("townsfolk_pets", ann.TakeSection());
 }
 
 }  // namespace

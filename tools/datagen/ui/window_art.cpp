@@ -144,13 +144,15 @@ Canvas OptionBox() {
   return c;
 }
 
+// The statistics window takes the top of the right side only: the backpack, the automap and the
+// skill box keep their places under it (y 144 on).
 Canvas StatsBox() {
-  Canvas c = NewWindow(296, 352, 20);
-  ui::CaptionStrip(c, 5, 6, 290, 24, "");
-  ui::Well(c, 6, 28, 238, 262);
-  ui::Well(c, 244, 28, 289, 262);
-  for (int i = 0; i < 6; ++i) ui::Slot(c, 256, 36 + 37 * i, 20);
-  ui::Well(c, 6, 268, 289, 345);
+  Canvas c = NewWindow(296, 144, 20);
+  ui::CaptionStrip(c, 5, 5, 290, 22, "");
+  ui::Well(c, 6, 25, 152, 137);
+  ui::Well(c, 155, 25, 243, 137);
+  ui::Well(c, 246, 25, 289, 137);
+  for (int i = 0; i < 6; ++i) ui::Slot(c, 248 + 20 * (i % 2), 30 + 35 * (i / 2), 20);
   return c;
 }
 

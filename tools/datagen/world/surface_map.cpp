@@ -202,6 +202,10 @@ private:
       }
     }
     map_.AddObject(kCentre + 3, kCentre + 6, types::kWell);
+    // A traveller's chest on the square, a step from where new characters arrive.
+    const int chest = map_.AddContainer(kCentre - 1, kCentre + 5, types::kChest);
+    map_.AddContent(chest, types::kScroll, 2);
+    map_.AddContent(chest, types::kApple, 3);
     map_.AddObject(kCentre - 2, kTownTop + 3, types::kSignpost);
   }
 
@@ -344,6 +348,7 @@ private:
     Fill(p.x - 10, p.y + 3, p.x + 10, p.y + 12, tiles::kCrops, 2);
     for (int x = p.x - 11; x <= p.x + 11; ++x) map_.AddObject(x, p.y + 13, types::kFence);
     map_.AddCreature(p.x, p.y + 7, types::kFarmer, 8);
+    map_.AddCreature(p.x + 2, p.y + 8, types::kDog, 4);
     map_.AddObject(p.x + 12, p.y + 4, types::kBarrel);
   }
 

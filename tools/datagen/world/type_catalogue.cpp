@@ -198,6 +198,7 @@ void AddTownsfolk(std::vector<TypeDesign>& list) {
       Creature(types::kMage, "mage", t, h, Look(skin, kSnow.At(2), kWater.At(7), kWater.At(8), kFeatureBeard)));
   list.push_back(
       Creature(types::kTailor, "tailor", t, h, Look(skin, kWood.At(1), kGlow.At(20), kPanel.At(8), kFeatureFemale)));
+  list.push_back(Creature(types::kDog, "dog", t, Body::kQuadruped, Look(kWood.At(2), kParchment.At(1), 0, 0)));
 }
 
 void AddMonsters(std::vector<TypeDesign>& list) {

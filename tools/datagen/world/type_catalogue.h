@@ -215,6 +215,7 @@ constexpr int kFisherman = 408;
 constexpr int kVillager = 409;
 constexpr int kMage = 410;
 constexpr int kTailor = 411;
+constexpr int kDog = 412;  // the farm's dogs, and the pups players keep
 constexpr int kRat = 500;
 constexpr int kBat = 501;
 constexpr int kWolf = 502;
