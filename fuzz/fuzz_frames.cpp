@@ -20,6 +20,8 @@
 #include "screens/container_gui.h"
 #include "screens/control_box_gump.h"
 #include "screens/game_gui.h"
+#include "screens/object_box_gump.h"
+#include "screens/shop_gump.h"
 #include "shell/components.h"
 #include "shell/secure_data_manager.h"
 #include "shell/system_services.h"
@@ -150,6 +152,9 @@ void DrawContainerWindows() {
     if (child->id == ContainerGUI::kId && child->alive != 0) child->Draw(child->rect.left, child->rect.top);
     child = next;
   }
+  // The shop and the trade-skill menu bind their rows to what the messages listed.
+  if (ShopGump* shop = ShopGump::Current()) shop->Draw(shop->rect.left, shop->rect.top);
+  if (ObjectBoxGump* menu = ObjectBoxGump::Current()) menu->Draw(menu->rect.left, menu->rect.top);
 }
 
 // The windows the messages opened (books, conversations) lay out and wrap what they were given;

@@ -108,6 +108,17 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 }
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
+  // Merchants and crafting stations are used like anything else; what they are not goes on.
+  if (fields.type == kCmdUseObject) {
+    const auto object = static_cast<uint32_t>(fields.Number("object"));
+    if (shops_.Use(session, object, now) || recipes_.Use(session, object)) return;
+  }
+  if (Shops::Handles(fields.type) || Recipes::Handles(fields.type)) {
+    const std::string error =
+        Recipes::Handles(fields.type) ? recipes_.HandleCommand(session, fields) : shops_.HandleCommand(session, fields);
+    if (!error.empty()) Drop(session, error);
+    return;
+  }
   if (HandleTownsfolkCommand(session, fields)) return;
   if (CharacterSheet::Handles(fields.type)) {
     if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
@@ -414,6 +425,8 @@ void GameServer::LeaveWorld(Session& session) {
   trades_.Leave(session);
   LeaveTownsfolk(session);
   items_.Leave(session);
+  shops_.Leave(session);
+  recipes_.Leave(session);
   world_.RemovePlayer(session.bodyId);
   bodies_.erase(session.bodyId);
   session.state = SessionState::kCharacterList;
@@ -445,6 +458,8 @@ void GameServer::OnMove(Session& session, const wire::Fields& fields, double now
   } else {
     items_.PlayerMoved(session);
     trades_.PlayerMoved(session);
+    shops_.PlayerMoved(session);
+    recipes_.PlayerMoved(session);
   }
 }
 

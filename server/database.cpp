@@ -15,6 +15,7 @@
 #include "server/items.h"
 #include "server/log.h"
 #include "server/player_options.h"
+#include "server/shops.h"
 #include "server/store_ledger.h"
 
 namespace server {
@@ -55,6 +56,7 @@ std::vector<SchemaStep> SchemaSteps() {
       {"store", StoreSchemaStep()},
       {"guilds", GuildSchemaStep()},
       {"followers", FollowersSchemaStep()},
+      {"shops", ShopsSchemaStep()},
   };
 }
 

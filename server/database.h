@@ -41,7 +41,7 @@ private:
 class Database {
 public:
   // The number of schema steps (database.cpp lists them).
-  static constexpr int kSchemaVersion = 7;
+  static constexpr int kSchemaVersion = 8;
 
   Database() = default;
   ~Database();

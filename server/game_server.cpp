@@ -75,6 +75,8 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
       world_(data, *this),
       items_(db, data, world_),
       sheet_(data, world_, items_),
+      shops_(db, data, world_, items_),
+      recipes_(data, world_, items_, sheet_),
       storeGrants_(items_, data),
       store_(db, world_, sessions_, CatalogueFor(data)),
       trades_(items_, data, world_) {
@@ -90,6 +92,7 @@ GameServer::GameServer(const Options& options, Database& db, const WorldData& da
   store_.inTrade = [this](const Session& session) { return trades_.InTrade(session); };
   world_.SpawnCreatures();
   if (!items_.Start()) Log(LogLevel::kError, "items: cannot read the items");
+  if (!shops_.Start()) Log(LogLevel::kError, "shops: cannot read the merchants' stock");
   seedState_ = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   typeOffset_ = static_cast<uint8_t>(kInitialIncomingTypeOffset);
   spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -21,7 +21,9 @@
 #include "server/login_verifier.h"
 #include "server/options.h"
 #include "server/player_options.h"
+#include "server/recipes.h"
 #include "server/session.h"
+#include "server/shops.h"
 #include "server/store.h"
 #include "server/store_item_grants.h"
 #include "server/tick_statistics.h"
@@ -58,6 +60,7 @@ public:
   const World& GetWorld() const { return world_; }
   const WorldData& GetWorldData() const { return data_; }
   const ItemRules& Items() const { return items_; }
+  const Shops& Merchants() const { return shops_; }
   const TickStatistics& Ticks() const { return ticks_; }
   // The same ticks in the loop thread's CPU time.
   const TickStatistics& TickCpu() const { return tickCpu_; }
@@ -164,6 +167,8 @@ private:
   World world_;
   ItemRules items_;
   CharacterSheet sheet_;
+  Shops shops_;
+  Recipes recipes_;
   int listener_ = -1;
   int spare_ = -1;  // a descriptor held back to refuse connections with when none is left
   bool outOfDescriptors_ = false;

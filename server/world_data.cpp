@@ -21,6 +21,9 @@ namespace {
 
 // Players walk on neither a wall nor water that only ships cross.
 constexpr uint32_t kTileStopsWalking = TileRecord::kBlocksWalking | TileRecord::kWater;
+// A price or a stock from the data set: far below where a price times an amount could wrap.
+constexpr int kMaxPrice = 1000000;
+constexpr int kMaxStock = 10000;
 
 size_t TileIndex(int x, int y) {
   return static_cast<size_t>(y) * kMapTiles + static_cast<size_t>(x);
@@ -116,6 +119,11 @@ void WorldData::SetBlocked(int map, int x, int y, bool blocked) {
     maps_[map].blocked[index / 64] |= bit;
   else
     maps_[map].blocked[index / 64] &= ~bit;
+}
+
+const std::vector<Ware>* WorldData::WaresOf(int map, int shop) const {
+  auto found = wares_.find({map, shop});
+  return found != wares_.end() ? &found->second : nullptr;
 }
 
 const Portal* WorldData::PortalAt(int map, int x, int y) const {
@@ -281,9 +289,24 @@ void WorldData::ReadDirectives(int map, const std::vector<std::string>& directiv
       int shop = 0;
       if (words >> home.place.x >> home.place.y >> home.place.type >> shop && ValidPlacement(home.place)) {
         std::getline(words >> std::ws, home.name);
-        home.wander = 2;
+        // A shopkeeper keeps to the counter, so the player can find and choose it.
+        home.wander = 0;
+        home.shop = shop > 0 ? shop : 0;
         creatures_.push_back(home);
       }
+    } else if (kind == "sells") {
+      // sells <shop> <type> <price> [<stock>]: without a stock the merchant never runs out.
+      int shop = 0;
+      Ware ware;
+      if (!(words >> shop >> ware.type >> ware.price) || shop <= 0 || !InRange(ware.type, 1, 2047) ||
+          !InRange(ware.price, 1, kMaxPrice))
+        continue;
+      int stock = 0;
+      if (words >> stock) {
+        if (!InRange(stock, 1, kMaxStock)) continue;
+        ware.stock = stock;
+      }
+      AddWare(map, shop, ware);
     } else if (kind == "portal") {
       Portal portal;
       portal.from = p;

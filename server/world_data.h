@@ -5,6 +5,7 @@
 // client's own loaders, or filled by hand for tests.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,16 @@ struct CreatureHome {
   Placement place;
   int wander = 0;  // tiles it may stray from home
   std::string name;
+  int shop = 0;  // a merchant's shop number within its map file; 0 for a creature that keeps none
+};
+
+// One thing a shop sells: its type, the price of one in gold, and how many the merchant keeps
+// (kUnlimitedStock: as many as anyone wants).
+struct Ware {
+  static constexpr int kUnlimitedStock = -1;
+  int type = 0;
+  int price = 0;
+  int stock = kUnlimitedStock;
 };
 
 // A book lying in the world: its placement (an index into Objects()), title and pages as the
@@ -101,6 +112,9 @@ public:
   const std::vector<BookText>& Books() const { return books_; }
   // A book placed at (map, x, y) with its pages (hand-made worlds).
   void AddBook(const Placement& place, const std::string& title, const std::vector<std::string>& pages);
+  // What the merchant of a shop sells (null for a shop without wares).
+  const std::vector<Ware>* WaresOf(int map, int shop) const;
+  void AddWare(int map, int shop, const Ware& ware) { wares_[{map, shop}].push_back(ware); }
 
   // The type table and the skills (null until loaded).
   const ObjectTypeManager* Types() const { return types_.get(); }
@@ -135,6 +149,7 @@ private:
   std::vector<Portal> portals_;
   std::vector<BookText> books_;
   std::vector<ContainerHome> containers_;
+  std::map<std::pair<int, int>, std::vector<Ware>> wares_;  // by map and shop number
   std::unique_ptr<ObjectTypeManager> types_;
   std::unique_ptr<SkillManager> skills_;
   std::string tilesDigest_;

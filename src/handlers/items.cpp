@@ -1,11 +1,12 @@
 // The messages about things the player handles: container windows and their contents, the amount
-// the server asks for, and the inspection of an item. Each handler reads all of its fields even
-// when no window or screen is there to show them, so the next message of the frame is found.
+// the server asks for, the inspection of an item, merchants' shops and the trade-skill menu. Each handler reads all of
+// its fields even when no window or screen is there to show them, so the next message of the frame is found.
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "gui/dialog_answer_listener.h"
+#include "gui/range_box_gump.h"
 #include "gui/range_gump.h"
 #include "handlers/dispatch_table.h"
 #include "handlers/handlers.h"
@@ -15,9 +16,12 @@
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "screens/application_link.h"
+#include "screens/buy_sell_gump.h"
 #include "screens/components.h"
 #include "screens/container_gui.h"
 #include "screens/game_gui.h"
+#include "screens/object_box_gump.h"
+#include "screens/shop_gump.h"
 #include "screens/text_view_gump.h"
 #include "screens/trade_box_gump.h"
 #include "world/components.h"
@@ -239,6 +243,69 @@ DispatchStep TradeState(PacketStream& link) {
   return DispatchStep::kContinue;
 }
 
+// ---- shops and the trade-skill menu
+
+DispatchStep ShopChoice(PacketStream&) {
+  if (BuySellGump::Current() == nullptr) new BuySellGump();
+  return DispatchStep::kContinue;
+}
+
+DispatchStep ShopOpen(PacketStream& link) {
+  const std::string title = link.ReadString();
+  const auto money = static_cast<int32_t>(link.ReadInt());
+  int32_t merchant = ReadObjectId(link);
+  const int32_t mode = link.ReadByte();
+  if (Lost(link)) return DispatchStep::kEnd;
+  // A merchant the world does not hold is no merchant: message 137 can then never close the shop.
+  if (Objects() == nullptr || !Objects()->IsObjectInUse(merchant)) merchant = 0;
+  ShopGump* shop = ShopGump::Current();
+  if (shop == nullptr) shop = new ShopGump(merchant);
+  shop->SetTitle(title);
+  shop->SetMode(mode);
+  shop->SetMerchant(merchant);
+  shop->SetGold(money);
+  return DispatchStep::kContinue;
+}
+
+DispatchStep ShopItem(PacketStream& link) {
+  const int32_t typeWord = static_cast<uint16_t>(link.ReadShort());
+  const int32_t object = ReadObjectId(link);
+  const auto quantity = static_cast<int32_t>(link.ReadInt());
+  const auto price = static_cast<int32_t>(link.ReadInt());
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (ShopGump* shop = ShopGump::Current()) shop->AddShopItem(typeWord, object, quantity, price);
+  return DispatchStep::kContinue;
+}
+
+// With the amount box open the box is taken back, and the shop closes itself on that answer.
+DispatchStep ShopClose(PacketStream&) {
+  ShopGump* shop = ShopGump::Current();
+  if (shop == nullptr) return DispatchStep::kContinue;
+  if (RangeBoxGump::Current() != nullptr) {
+    CancelRangeBox();
+  } else {
+    shop->CloseGump();
+  }
+  return DispatchStep::kContinue;
+}
+
+DispatchStep RecipeMenu(PacketStream& link) {
+  const std::string skill = link.ReadString();
+  const int32_t icon = ReadSigned(link);
+  if (Lost(link)) return DispatchStep::kEnd;
+  if (ObjectBoxGump::Current() == nullptr) new ObjectBoxGump(skill, icon);
+  return DispatchStep::kContinue;
+}
+
+DispatchStep RecipeList(PacketStream& link) {
+  for (uint8_t value = link.ReadByte(); value != 0 && !Lost(link); value = link.ReadByte()) {
+    const int32_t type = ReadSigned(link);
+    if (Lost(link)) break;
+    if (ObjectBoxGump* menu = ObjectBoxGump::Current()) menu->AddRecipe(type, value);
+  }
+  return Lost(link) ? DispatchStep::kEnd : DispatchStep::kContinue;
+}
+
 }  // namespace
 
 void RegisterItemHandlers() {
@@ -250,4 +317,10 @@ void RegisterItemHandlers() {
   RegisterHandler(kMsgTradeOpen, TradeOpen);
   RegisterHandler(kMsgTradeOffer, TradeOffer);
   RegisterHandler(kMsgTradeState, TradeState);
+  RegisterHandler(kMsgShopChoice, ShopChoice);
+  RegisterHandler(kMsgShopOpen, ShopOpen);
+  RegisterHandler(kMsgShopItem, ShopItem);
+  RegisterHandler(kMsgShopClose, ShopClose);
+  RegisterHandler(kMsgRecipeMenu, RecipeMenu);
+  RegisterHandler(kMsgRecipeList, RecipeList);
 }

@@ -18,6 +18,7 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/gui_host.h"
 #include "gui/message_box_gump.h"
+#include "gui/range_box_gump.h"
 #include "handlers/dispatch_table.h"
 #include "handlers/handlers.h"
 #include "net/client_services.h"
@@ -31,6 +32,7 @@
 #include "screens/container_gui.h"
 #include "screens/game_gui.h"
 #include "screens/launch_gump.h"
+#include "screens/shop_gump.h"
 #include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "shell/system_services.h"
@@ -254,6 +256,11 @@ DispatchStep ObjectRemoved(PacketStream& link) {
   if (id == objects->PlayerCharacter() || id == objects->PlayerBody() || dragged) {
     objects->ClearObjectFlags(id, kObjectPlaced);
     return DispatchStep::kContinue;
+  }
+  // The merchant went away: no shop stays open for nobody, whether or not a request is pending.
+  if (ShopGump* shop = ShopGump::Current(); shop != nullptr && shop->MerchantId() == id) {
+    CancelRangeBox();
+    shop->EndShop();
   }
   objects->DeleteObject(id);
   return DispatchStep::kContinue;

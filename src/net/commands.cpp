@@ -261,6 +261,10 @@ void WriteShopSellList(PacketStream& link) {
   WriteBare(link, kCmdShopSellList);
 }
 
+void WriteShopBuyList(PacketStream& link) {
+  WriteBare(link, kCmdShopBuyList);
+}
+
 // ---- guild, pets and store
 
 void WriteGuildRequest(PacketStream& link) {

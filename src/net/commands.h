@@ -93,6 +93,8 @@ void WriteShopSell(PacketStream& link, uint32_t object, int16_t quantity);
 void WriteShopLeave(PacketStream& link);
 // Throttled.
 void WriteShopSellList(PacketStream& link);
+// Throttled. The "BUY" answer of the buy-or-sell question: the type alone, like the sell list's.
+void WriteShopBuyList(PacketStream& link);
 
 // ---- guild, pets and store
 void WriteGuildRequest(PacketStream& link);

@@ -30,6 +30,7 @@
 #include "screens/options_box_gump.h"
 #include "screens/player_stats.h"
 #include "screens/purchase_item_gump.h"
+#include "screens/shop_gump.h"
 #include "screens/skill_box_gump.h"
 #include "screens/text_view_gump.h"
 #include "screens/token_transfer.h"
@@ -797,6 +798,8 @@ void GameGUI::DrawDraggedObject() const {
 // ---- the server's requests
 
 void GameGUI::SetBusy(bool value) {
+  // A player who falls (or rises) is not at the counter any more.
+  if (ShopGump* shop = ShopGump::Current()) shop->EndShop();
   CancelTargetCursor();
   if (dragging) StopDragging(true);
   busy = value;
@@ -832,11 +835,15 @@ void GameGUI::ShowWorld() {
   if (textView != nullptr) textView->MoveTo(0, kTextViewTop);
 }
 
+void GameGUI::CoverSideWindows(bool cover) {
+  sideWindowCovers = std::max(0, sideWindowCovers + (cover ? 1 : -1));
+}
+
 // The side windows (containers, the paperdoll and what goes with it) make way for a window that
-// takes the right side (the options window, or the trade window, which has its own column of the
-// backpack's items), and go with the world when it is hidden.
+// takes the right side (the options window, the shop, or the trade window, which has its own
+// column of the backpack's items), and go with the world when it is hidden.
 void GameGUI::LayOutContainerWindows() {
-  const bool over = OptionsBoxGump::Current() != nullptr || TradeBoxGump::Current() != nullptr;
+  const bool over = OptionsBoxGump::Current() != nullptr || TradeBoxGump::Current() != nullptr || SideWindowsCovered();
   const int32_t aside = worldHidden || over ? 1 : 0;
   for (BaseGump* child = FirstChild(); child != nullptr; child = child->NextSibling()) {
     if (child->id == ContainerGUI::kId || child->id == PlayerStats::kId || child->id == SkillBoxGump::kId)

@@ -74,6 +74,10 @@ public:
   void CloseContainersButBackpack();
   void HideWorld();
   void ShowWorld();
+  // A window that takes the screen's side (the shop) hides the side windows while it is open;
+  // each cover is taken back when that window closes (the options window is looked at directly).
+  void CoverSideWindows(bool cover);
+  bool SideWindowsCovered() const { return sideWindowCovers > 0; }
   // A new body for the player (the old one is left to the object database).
   void SetBody(int32_t id) { bodyId = id; }
   // The object under the pointer's view cell is drawn (for the pointer's target highlight).
@@ -161,6 +165,7 @@ private:
   TextViewGump* textView = nullptr;
   AutoMap* autoMap = nullptr;
   bool doubleClickHandled = false;
+  int32_t sideWindowCovers = 0;
 
   static GameGUI* current;
 };

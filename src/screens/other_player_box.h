@@ -10,7 +10,7 @@
 
 class OtherPlayerBox : public PanelGump {
 public:
-  static constexpr int32_t kId = 267;
+  static constexpr int32_t kId = 274;
   static constexpr int32_t kRows = 6;
   static constexpr int32_t kNameSize = 32;
   static constexpr int32_t kMostOpen = 4;

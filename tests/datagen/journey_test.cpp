@@ -39,8 +39,10 @@
 #include "gui/gui_event_dispatcher.h"
 #include "gui/hyper_link_button.h"
 #include "gui/message_box_gump.h"
+#include "gui/range_box_gump.h"
 #include "gui/range_gump.h"
 #include "gui/scroll_bar.h"
+#include "gui/shape_button.h"
 #include "gui/text_input_gump.h"
 #include "net/chat_channels.h"
 #include "net/client_services.h"
@@ -51,6 +53,7 @@
 #include "platform/window_messages.h"
 #include "render/tile_blit.h"
 #include "screens/auto_map.h"
+#include "screens/buy_sell_gump.h"
 #include "screens/character_creation.h"
 #include "screens/character_slot.h"
 #include "screens/chat_box_gump.h"
@@ -64,7 +67,10 @@
 #include "screens/guild_gui.h"
 #include "screens/guild_member_list.h"
 #include "screens/help_screen.h"
+#include "screens/object_box_gump.h"
 #include "screens/options_box_gump.h"
+#include "screens/shop_gump.h"
+#include "screens/shop_list_item_gump.h"
 #include "screens/text_view_gump.h"
 #include "screens/title_screen.h"
 #include "shell/components.h"
@@ -78,6 +84,7 @@
 #include "world/object_database_manager.h"
 #include "world/object_type_manager.h"
 #include "world/reveal_file.h"
+#include "world/skill_manager.h"
 #include "world/world_maps.h"
 
 namespace {
@@ -981,6 +988,187 @@ TEST_F(JourneyTest, ThingsInHandBackpackChestAmountsAndInspection) {
   }
   std::sort(again.begin(), again.end());
   EXPECT_EQ(again, places);
+  ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
+  EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
+}
+
+}  // namespace
+
+// ---- shops and crafting, end to end
+
+namespace {
+
+constexpr int32_t kBread = 123;
+constexpr int32_t kFish = 125;
+constexpr int32_t kLogs = 127;
+constexpr int32_t kLantern = 70;
+constexpr int32_t kSaw = 312;
+constexpr int32_t kStaff = 209;
+constexpr int32_t kWoodWorking = 36;
+constexpr int32_t kStarterGold = 100;
+
+class ShopJourneyTest : public JourneyTest {
+protected:
+  // One step with the key; false when the server kept the player where it was.
+  bool Step(uint32_t key) {
+    const Place from = Here();
+    PressKey(key);
+    const bool moved = RunUntil([from] { return !(Here() == from); }, 0.6);
+    ReleaseKey(key);
+    harness.Steps(2);
+    return moved;
+  }
+  // One tile at a time along straight legs, rows first; where the way is blocked (a lamp post, a
+  // townsperson) the player steps aside and goes on.
+  bool WalkAlong(std::initializer_list<std::pair<int32_t, int32_t>> legs) {
+    for (const auto& [x, y] : legs) {
+      int32_t refused = 0;
+      while (Here().x != x || Here().y != y) {
+        const Place from = Here();
+        const bool vertical = from.y != y;
+        const uint32_t key = vertical ? (from.y > y ? VK_UP : VK_DOWN) : (from.x < x ? VK_RIGHT : VK_LEFT);
+        if (Step(key)) continue;
+        if (++refused > 40) return false;
+        if (refused % 3 == 0) Step(vertical ? ((refused / 3) % 2 != 0 ? VK_LEFT : VK_RIGHT) : VK_UP);
+      }
+    }
+    return true;
+  }
+  static int32_t MobileNamed(std::string_view name) {
+    const ObjectDatabaseManager& objects = *gObjectDatabaseManager;
+    for (int32_t slot = objects.Head(); slot != 0; slot = objects.Slot(slot).next) {
+      const WorldObject& object = objects.Slot(slot);
+      if (object.id != 0 && std::string_view(gObjectDatabaseManager->GetObjectName(object.id)) == name)
+        return object.id;
+    }
+    return 0;
+  }
+  void DoubleClickMobile(int32_t id) {
+    int32_t column = 0, row = 0;
+    ASSERT_TRUE(CellOf(id, column, row));
+    DoubleClick(GameGUI::kViewLeft + 16 * column + 8, GameGUI::kViewTop + 16 * row + 8);
+  }
+  // Asks the merchant and answers BUY or SELL; the shop opens with its goods.
+  void OpenShop(int32_t merchant, bool buy) {
+    ASSERT_NO_FATAL_FAILURE(DoubleClickMobile(merchant));
+    ASSERT_TRUE(RunUntil([] { return BuySellGump::Current() != nullptr; })) << "no buy-or-sell question";
+    ClickControl(BuySellGump::Current()->FindChild(buy ? BuySellGump::kBuyId : BuySellGump::kSellId));
+    ASSERT_TRUE(RunUntil([] { return ShopGump::Current() != nullptr && ShopGump::Current()->ListCount() > 0; }))
+        << "the shop did not open with goods";
+    harness.Steps(5);
+  }
+  // Pages the list from the top until a row shows the type, then double-clicks it; a stackable
+  // ware's amount box gets the amount typed.
+  void ChooseWare(int32_t type, int32_t amount) {
+    ShopGump& shop = *ShopGump::Current();
+    while (shop.FirstShown() > 0) shop.ScrollUp();
+    for (int32_t page = 0; page < ShopGump::kListSize / ShopGump::kPageStep; ++page) {
+      for (int32_t row = 0; row < ShopGump::kShownRows; ++row) {
+        const ShopListItemGump* item = shop.Row(row);
+        if (item->Record() == nullptr || item->Record()->objectType != type) continue;
+        if (amount > 0) {
+          modalAnswers.push_back({[] { return RangeBoxGump::Current() != nullptr; },
+                                  [this, amount] {
+                                    modalTyping.assign(1, '\b');
+                                    for (const char c : std::to_string(amount)) modalTyping.push_back(c);
+                                    modalTyping.push_back('\r');
+                                  }});
+        }
+        const int32_t before = static_cast<int32_t>(shop.CartTotal());
+        DoubleClick(item->ScreenX() + 40, item->ScreenY() + 10);
+        ASSERT_TRUE(RunUntil([&shop, before] { return shop.CartTotal() != before; })) << "type " << type;
+        return;
+      }
+      shop.ScrollDown();
+    }
+    FAIL() << "no row of type " << type;
+  }
+  static int64_t Held(int32_t type) {
+    ObjectDatabaseManager& objects = *gObjectDatabaseManager;
+    const ContainerGUI* backpack = ContainerGUI::Find(GameGUI::Current(), objects.PlayerCharacter());
+    int64_t count = 0;
+    for (int32_t i = 0; backpack != nullptr && i < backpack->ItemCount(); ++i)
+      count += objects.GetObjectType(backpack->ItemObject(i)) == type;
+    return count;
+  }
+  static int32_t HeldObject(int32_t type) {
+    ObjectDatabaseManager& objects = *gObjectDatabaseManager;
+    const ContainerGUI* backpack = ContainerGUI::Find(GameGUI::Current(), objects.PlayerCharacter());
+    for (int32_t i = 0; backpack != nullptr && i < backpack->ItemCount(); ++i)
+      if (objects.GetObjectType(backpack->ItemObject(i)) == type) return backpack->ItemObject(i);
+    return 0;
+  }
+};
+
+// The player walks into the provisioner's shop, buys 4 bread, a fish, a lantern, a saw and 3 logs
+// (the gold drops by their price and the goods arrive in the backpack), sells the fish, leaves
+// with Cancel, and makes a wooden staff with the saw from the logs (the logs go, the staff comes,
+// the skill's experience shows).
+TEST_F(ShopJourneyTest, BuySellCancelAndMakeAStaff) {
+  ASSERT_TRUE(StartServer()) << "morvane-server did not start listening";
+  StartClient();
+  AnswerModalBoxes();
+  ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+  ASSERT_NO_FATAL_FAILURE(CreateCharacterInSlot(0));
+  ASSERT_NO_FATAL_FAILURE(CheckWorldEntry("shop run"));
+  ASSERT_TRUE(WalkAlong({{Here().x, 2047}, {2074, 2047}, {2074, 2030}})) << "stuck at " << Here();
+  ASSERT_TRUE(RunUntil([] { return MobileNamed("Tomas Provisioner") != 0; })) << "the provisioner is not in view";
+  const int32_t tomas = MobileNamed("Tomas Provisioner");
+
+  ASSERT_NO_FATAL_FAILURE(OpenShop(tomas, true));
+  EXPECT_EQ(ShopGump::Current()->Gold(), kStarterGold);
+  ASSERT_NO_FATAL_FAILURE(ChooseWare(kBread, 4));
+  ASSERT_NO_FATAL_FAILURE(ChooseWare(kFish, 1));
+  ASSERT_NO_FATAL_FAILURE(ChooseWare(kLantern, 0));
+  ASSERT_NO_FATAL_FAILURE(ChooseWare(kSaw, 0));
+  ASSERT_NO_FATAL_FAILURE(ChooseWare(kLogs, 3));
+  const int64_t cost = 4 * 3 + 5 + 25 + 15 + 3 * 2;
+  EXPECT_EQ(ShopGump::Current()->CartTotal(), cost);
+  ClickControl(ShopGump::Current()->FindChild(ShopGump::kOkId));
+  ASSERT_TRUE(RunUntil([] { return Held(kLantern) == 1 && Held(kSaw) == 1 && Held(kFish) == 1; }))
+      << "the goods did not arrive";
+  ASSERT_TRUE(RunUntil([cost] { return ShopGump::Current()->Gold() == kStarterGold - cost; }));
+  ClickControl(ShopGump::Current()->FindChild(ShopGump::kCancelId));
+  ASSERT_TRUE(RunUntil([] { return ShopGump::Current() == nullptr; })) << "Cancel did not close the shop";
+
+  ASSERT_NO_FATAL_FAILURE(OpenShop(tomas, false));
+  EXPECT_FALSE(ShopGump::Current()->Buying());
+  ASSERT_NO_FATAL_FAILURE(ChooseWare(kFish, 0));
+  ClickControl(ShopGump::Current()->FindChild(ShopGump::kOkId));
+  ASSERT_TRUE(RunUntil([] { return Held(kFish) == 0; })) << "the fish was not sold";
+  ASSERT_TRUE(RunUntil([cost] { return ShopGump::Current()->Gold() == kStarterGold - cost + 2; }));
+  ClickControl(ShopGump::Current()->FindChild(ShopGump::kCancelId));
+  ASSERT_TRUE(RunUntil([] { return ShopGump::Current() == nullptr; }));
+
+  const int32_t saw = HeldObject(kSaw);
+  const ContainerGUI* backpack = ContainerGUI::Find(GameGUI::Current(), gObjectDatabaseManager->PlayerCharacter());
+  ASSERT_NE(backpack, nullptr);
+  // The double click uses the saw only while no request waits for the server's next frame.
+  ASSERT_TRUE(RunUntil([] { return gClientServices->requestPending == 0; }));
+  // The first click of a double click picks the saw up and puts it back; the second uses it once
+  // the server has shown it in the backpack again, as a person's slower double click finds it.
+  const int32_t sawX = backpack->ScreenX() + ContainerGUI::kItemLeft + gObjectDatabaseManager->GetObjectX(saw) + 8;
+  const int32_t sawY = backpack->ScreenY() + ContainerGUI::kItemTop + gObjectDatabaseManager->GetObjectY(saw) + 8;
+  HeadlessPlatform& platform = harness.Platform();
+  platform.PushMouse(kMsgMouseMove, sawX, sawY);
+  platform.PushMouse(kMsgLButtonDown, sawX, sawY, kMouseLeftHeld);
+  platform.PushMouse(kMsgLButtonUp, sawX, sawY);
+  ASSERT_TRUE(RunUntil([saw] { return gObjectDatabaseManager->TestObjectFlags(saw, kObjectPlaced) == 0; }, 1.0));
+  ASSERT_TRUE(RunUntil([saw] { return gObjectDatabaseManager->TestObjectFlags(saw, kObjectPlaced) != 0; }));
+  ASSERT_TRUE(RunUntil([] { return gClientServices->requestPending == 0; }));
+  platform.PushMouse(kMsgLButtonDblClk, sawX, sawY, kMouseLeftHeld);
+  platform.PushMouse(kMsgLButtonUp, sawX, sawY);
+  ASSERT_TRUE(RunUntil([] {
+    return ObjectBoxGump::Current() != nullptr && ObjectBoxGump::Current()->ShownCount() > 0;
+  })) << "the saw opened no menu";
+  const ObjectBoxGump& menu = *ObjectBoxGump::Current();
+  EXPECT_STREQ(menu.SkillName(), "Wood Worker");
+  ASSERT_EQ(menu.Shown(0).objectType, kStaff);
+  DoubleClick(menu.Row(0)->ScreenX() + 40, menu.Row(0)->ScreenY() + 10);
+  ASSERT_TRUE(RunUntil([] { return Held(kStaff) == 1 && Held(kLogs) == 0; })) << "no staff made";
+  ASSERT_TRUE(RunUntil([] { return gSkillManager->GetSkill(kWoodWorking)->experience == 10; }))
+      << "the skill's experience did not show";
+  EXPECT_TRUE(Shown("You make the wooden staff."));
   ASSERT_NO_FATAL_FAILURE(LeaveWithAltX());
   EXPECT_TRUE(server_->Stop()) << "the server did not stop cleanly";
 }

@@ -263,6 +263,7 @@ TEST(WireLayoutTest, EveryClientWriterLaysItsCommandAsTheTableSays) {
       {"ShopSell", [](PacketStream& l) { WriteShopSell(l, 87, 1); }, kCmdShopSell, {87, 1}},
       {"ShopLeave", [](PacketStream& l) { WriteShopLeave(l); }, kCmdShopLeave, {}},
       {"ShopSellList", [](PacketStream& l) { WriteShopSellList(l); }, kCmdShopSellList, {}},
+      {"ShopBuyList", [](PacketStream& l) { WriteShopBuyList(l); }, kCmdShopBuyList, {}},
       {"GuildRequest", [](PacketStream& l) { WriteGuildRequest(l); }, kCmdGuildRequest, {}},
       {"GuildSetName", [](PacketStream& l) { WriteGuildSetName(l, "Knights"); }, kCmdGuildSetName, {"Knights"}},
       {"GuildSetTag", [](PacketStream& l) { WriteGuildSetTag(l, "KN"); }, kCmdGuildSetTag, {"KN"}},
@@ -296,9 +297,8 @@ TEST(WireLayoutTest, EveryClientWriterLaysItsCommandAsTheTableSays) {
     EXPECT_TRUE(SameValues(fields, c.values)) << c.name;
     covered.insert(fields.type);
   }
-  // Every command of the table has a writer in the cases above, bar the one that has none yet.
-  for (const wire::Layout* layout : wire::CommandLayouts())
-    EXPECT_TRUE(layout->type == kCmdShopBuyList || covered.contains(layout->type)) << layout->name;
+  // Every command of the table has a writer in the cases above.
+  for (const wire::Layout* layout : wire::CommandLayouts()) EXPECT_TRUE(covered.contains(layout->type)) << layout->name;
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ protected:
 TEST_F(CommandLayoutTest, EveryCommandOfTheTableIsReadWholeInTheWorld) {
   SampleHints hints;
   // Values the server checks and rightly refuses otherwise: a direction, a channel, an answer, the
-  // store's flags and the transfer's kind.
-  hints.fixed = {{"direction", 3}, {"channel", 1}, {"value", 1}, {"recurring", 1}, {"action", 1}, {"kind", 1}};
+  // store's flags and the transfer's kind, a shop quantity.
+  hints.fixed = {{"direction", 3}, {"channel", 1}, {"value", 1},   {"recurring", 1},
+                 {"action", 1},    {"kind", 1},    {"quantity", 1}};
   hints.objects = {0x54321};
   for (const wire::Layout* layout : wire::CommandLayouts()) {
     if (BelongsToTheLoginRoad(layout->type)) continue;

@@ -400,6 +400,13 @@ void Carried(TileCanvas& c, const TypeDesign& type) {
       for (int y = 5; y < 11; y += 2) c.FillRect(5, y, 10, y, kWood.At(5));
       c.Set(8, 12, kRed.At(2));
       break;
+    case ItemArt::kLantern:
+      c.FillRect(6, 1, 9, 2, kMetal.At(3));
+      c.FillRect(5, 3, 10, 13, kMetal.At(2));
+      c.FillRect(6, 4, 9, 12, kGlow.At(2));
+      c.Set(7, 6, kSnow.At(0));
+      c.FillRect(4, 14, 11, 15, kMetal.At(3));
+      break;
     case ItemArt::kKey:
       c.Ellipse(10, 10, 8, 8, kGold.At(2));
       c.Ellipse(10, 10, 3, 3, kTransparent);

@@ -58,7 +58,11 @@ int MapDesign::AddMerchant(int x, int y, int type, const std::string& name) {
   return shop;
 }
 
-void MapDesign::AddWare(int shop, int type, int price) {
+void MapDesign::AddWare(int shop, int type, int price, int stock) {
+  if (stock > 0) {
+    Directive("sells %d %d %d %d", shop, type, price, stock);
+    return;
+  }
   Directive("sells %d %d %d", shop, type, price);
 }
 

@@ -35,7 +35,8 @@ public:
   void AddCreature(int x, int y, int type, int wander);
   // Returns the shop number.
   int AddMerchant(int x, int y, int type, const std::string& name);
-  void AddWare(int shop, int type, int price);
+  // A stock of 0 is unlimited: the merchant never runs out.
+  void AddWare(int shop, int type, int price, int stock = 0);
   // Returns the container number.
   int AddContainer(int x, int y, int type);
   void AddContent(int container, int type, int quantity);

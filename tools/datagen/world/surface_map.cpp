@@ -227,12 +227,19 @@ private:
     map_.AddObject(b.x1 - 1, b.y1 - 1, types::kCrate);
   }
 
-  void Shop(const Building& b, int keeper, const char* name, std::initializer_list<std::pair<int, int>> wares) {
+  // One ware of a shop: its type, its price and how many the merchant keeps (0: no end to them).
+  struct Offer {
+    int type;
+    int price;
+    int stock = 0;
+  };
+
+  void Shop(const Building& b, int keeper, const char* name, std::initializer_list<Offer> wares) {
     BuildHouse(b);
     const int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
     map_.AddObject(cx, cy, types::kTable);
     const int shop = map_.AddMerchant(cx, cy - 1, keeper, name);
-    for (const auto& [type, price] : wares) map_.AddWare(shop, type, price);
+    for (const Offer& offer : wares) map_.AddWare(shop, offer.type, offer.price, offer.stock);
   }
 
   void BuildTown() {
@@ -242,14 +249,15 @@ private:
     Shop({223, 231, 236, 241, true, wall}, types::kBlacksmith, "Borin the Smith",
          {{types::kDagger, 30},
           {types::kShortSword, 60},
-          {types::kLongSword, 120},
+          {types::kLongSword, 120, 3},
           {types::kMace, 80},
           {types::kBattleAxe, 110},
-          {types::kChainMail, 200},
+          {types::kChainMail, 200, 2},
           {types::kHelmet, 70},
           {types::kWoodenShield, 40},
           {types::kSmithHammer, 20},
-          {types::kPickaxe, 25}});
+          {types::kPickaxe, 25},
+          {types::kOre, 4}});
     map_.AddObject(225, 233, types::kAnvil);
     Shop({240, 231, 252, 243, true, timber}, types::kBaker, "Mirela the Baker",
          {{types::kBread, 3}, {types::kApple, 2}, {126, 6}, {135, 2}});
@@ -263,7 +271,14 @@ private:
           {types::kShortBow, 45},
           {types::kHatchet, 18},
           {types::kFishingPole, 12},
-          {types::kScroll, 10}});
+          {types::kScroll, 10},
+          {types::kLantern, 25, 5},
+          {types::kBread, 3},
+          {types::kFish, 5},
+          {types::kLogs, 2},
+          {312, 15},
+          {307, 12},
+          {308, 10}});
     Shop({223, 268, 236, 280, false, timber}, types::kInnkeeper, "The Drowsy Gull",
          {{types::kBread, 4}, {types::kFish, 5}, {126, 8}, {types::kCandle, 3}});
     BuildInnBook();

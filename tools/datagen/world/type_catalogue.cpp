@@ -266,6 +266,8 @@ std::vector<TypeDesign> BuildCatalogue() {
   AddTownsfolk(list);
   AddMonsters(list);
   AddPlayerFigures(list);
+  // Types added later go last, so every earlier type keeps its icon tile.
+  list.push_back(Light(Still(types::kLantern, "lantern", kFamilyItem, 0, ItemArt::kLantern), 40, 5));
   int icon = tiles::kObjectIconBase;
   int frame = tiles::kFigureFrameBase;
   int animation = 1;

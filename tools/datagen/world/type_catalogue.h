@@ -96,6 +96,7 @@ enum class ItemArt : int {
   kBrush,
   kHoe,
   kChisel,
+  kLantern,
 };
 
 // How an animated type's frames are drawn.
@@ -167,6 +168,7 @@ constexpr int kLampPost = 66;
 constexpr int kCampFire = 67;
 constexpr int kBrazier = 68;
 constexpr int kCandle = 69;
+constexpr int kLantern = 70;
 constexpr int kBackpack = 100;
 constexpr int kBag = 101;
 constexpr int kChest = 102;
