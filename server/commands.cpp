@@ -109,8 +109,10 @@ bool GameServer::HandleCommand(Session& session, uint8_t type, double now) {
 
 void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields, double now) {
   // Merchants and crafting stations are used like anything else; what they are not goes on.
+  // Townsfolk with words of their own (the innkeeper, who keeps a shop too) talk first.
   if (fields.type == kCmdUseObject) {
     const auto object = static_cast<uint32_t>(fields.Number("object"));
+    if (HandleTownsfolkCommand(session, fields, now)) return;
     if (shops_.Use(session, object, now) || recipes_.Use(session, object)) return;
   }
   if (Shops::Handles(fields.type) || Recipes::Handles(fields.type)) {
@@ -119,7 +121,7 @@ void GameServer::HandleWorldCommand(Session& session, const wire::Fields& fields
     if (!error.empty()) Drop(session, error);
     return;
   }
-  if (HandleTownsfolkCommand(session, fields)) return;
+  if (HandleTownsfolkCommand(session, fields, now)) return;
   if (CharacterSheet::Handles(fields.type)) {
     if (std::string error = sheet_.HandleCommand(session, fields); !error.empty()) Drop(session, error);
     return;

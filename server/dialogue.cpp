@@ -33,7 +33,10 @@ struct Tree {
 
 constexpr Node kInnkeeper[] = {
     {"Welcome to the Drowsy Gull, traveller! A warm fire, cold ale and a dry bed. What can I do for you?",
-     {{{"What news from the road?", 1}, {"Tell me about this place.", 4}, {"Farewell.", kEnd}}}},
+     {{{"What news from the road?", 1},
+       {"Tell me about this place.", 4},
+       {"Show me what you sell.", 5},
+       {"Farewell.", kEnd}}}},
     {"They say the snow bears came down early this year, and the north road is lonely at night.",
      {{{"Where should a traveller go?", 2}, {"I had better be going.", kEnd}}}},
     {"South of the town a cave opens under the hills. Folk who go down there come back rich, or not at all.", {}, 3},
@@ -41,6 +44,11 @@ constexpr Node kInnkeeper[] = {
     {"My grandmother built the Gull when the harbour was still a fishing beach. The guide on the table by the "
      "hearth tells the rest.",
      {{{"What news from the road?", 1}, {"Farewell.", kEnd}}}},
+    // The innkeeper keeps a shop too: this answer hands the player over to it.
+    {"Bread fresh from the oven, fish from the harbour and candles for the road. Have a look.",
+     {},
+     kEnd,
+     DialogueDeed::kOpenShop},
 };
 
 constexpr Node kFarmer[] = {

@@ -12,7 +12,7 @@ class PacketStream;
 
 namespace server {
 
-enum class DialogueDeed { kNone, kGivePet };
+enum class DialogueDeed { kNone, kGivePet, kOpenShop };
 
 class Dialogue {
 public:

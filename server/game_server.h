@@ -129,9 +129,9 @@ private:
   // ---- townsfolk, books and pets (townsfolk.cpp)
   // The conversation, book and pet commands, and the use of a townsperson or a book; false for
   // any other command (a use of anything else is for the items).
-  bool HandleTownsfolkCommand(Session& session, const wire::Fields& fields);
+  bool HandleTownsfolkCommand(Session& session, const wire::Fields& fields, double now);
   bool UseTownsfolkOrBook(Session& session, uint32_t id);
-  void OnConversationAnswer(Session& session, const wire::Fields& fields);
+  void OnConversationAnswer(Session& session, const wire::Fields& fields, double now);
   void OnBookClosed(Session& session, const wire::Fields& fields);
   void OnPetControlRequest(Session& session, const wire::Fields& fields);
   void OnPetCommand(Session& session, const wire::Fields& fields);

@@ -30,7 +30,7 @@ int Distance(const Mobile& a, int map, int x, int y) {
 
 }  // namespace
 
-bool GameServer::HandleTownsfolkCommand(Session& session, const wire::Fields& fields) {
+bool GameServer::HandleTownsfolkCommand(Session& session, const wire::Fields& fields, double now) {
   switch (fields.type) {
     case kCmdUseObject: {
       const auto id = static_cast<uint32_t>(fields.Number("object"));
@@ -38,7 +38,7 @@ bool GameServer::HandleTownsfolkCommand(Session& session, const wire::Fields& fi
       return UseTownsfolkOrBook(session, id);
     }
     case kCmdConversationAnswer:
-      OnConversationAnswer(session, fields);
+      OnConversationAnswer(session, fields, now);
       return true;
     case kCmdBookClosed:
       OnBookClosed(session, fields);
@@ -76,7 +76,7 @@ bool GameServer::UseTownsfolkOrBook(Session& session, uint32_t id) {
   return true;
 }
 
-void GameServer::OnConversationAnswer(Session& session, const wire::Fields& fields) {
+void GameServer::OnConversationAnswer(Session& session, const wire::Fields& fields, double now) {
   const int answer = static_cast<int>(fields.Number("answer"));
   if (answer > kHighestAnswer) {
     Drop(session, "conversation answer " + std::to_string(answer));
@@ -89,7 +89,15 @@ void GameServer::OnConversationAnswer(Session& session, const wire::Fields& fiel
     dialogue_.End(session.link.get(), session.bodyId);
     return;
   }
-  if (dialogue_.Answer(*session.link, session.bodyId, answer) != DialogueDeed::kGivePet) return;
+  const uint32_t speakerId = speaker->id;
+  const DialogueDeed deed = dialogue_.Answer(*session.link, session.bodyId, answer);
+  if (deed == DialogueDeed::kOpenShop) {
+    // The words stay said; the conversation gives way to the shop's "Buy or Sell?".
+    dialogue_.End(session.link.get(), session.bodyId);
+    shops_.Use(session, speakerId, now);
+    return;
+  }
+  if (deed != DialogueDeed::kGivePet) return;
   const bool adopted = followers_.Adopt(session.bodyId, kPupType);
   WriteChatLine(
       *session.link, kChannelSystem,

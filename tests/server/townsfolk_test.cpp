@@ -104,15 +104,16 @@ TEST_F(TownsfolkTest, TheInnkeeperTalksThroughTwoAnswersAndContinueToTheEnd) {
   EXPECT_EQ(OfType(kMsgConversationOpen)[0].texts[0], "Marta the Innkeeper");
   ASSERT_EQ(OfType(kMsgConversationText).size(), 1u);
   std::vector<ServerMessage> options = OfType(kMsgConversationOption);
-  ASSERT_EQ(options.size(), 3u);
+  ASSERT_EQ(options.size(), 4u);
   EXPECT_EQ(options[0].values[0], 0);
   EXPECT_EQ(options[0].texts[0], "What news from the road?");
-  // An answer the innkeeper did not offer changes nothing.
-  Answer(3);
-  EXPECT_TRUE(ann.inbox.empty());
+  EXPECT_EQ(options[2].texts[0], "Show me what you sell.");
   Answer(0);
   EXPECT_NE(OfType(kMsgConversationText)[0].texts[0].find("snow bears"), std::string::npos);
   EXPECT_EQ(OfType(kMsgConversationOption).size(), 2u);
+  // An answer the innkeeper did not offer changes nothing.
+  Answer(3);
+  EXPECT_TRUE(ann.inbox.empty());
   Answer(0);
   EXPECT_EQ(OfType(kMsgConversationContinue).size(), 1u);
   EXPECT_TRUE(OfType(kMsgConversationOption).empty());
@@ -128,6 +129,17 @@ TEST_F(TownsfolkTest, TheInnkeeperTalksThroughTwoAnswersAndContinueToTheEnd) {
   // Over: a further answer is nobody's business.
   Answer(2);
   EXPECT_TRUE(ann.inbox.empty());
+  EXPECT_FALSE(ann.Closed());
+}
+
+// The innkeeper keeps a shop too: asking for her wares ends the talk (and opens her shop where she
+// keeps one; this test world has none).
+TEST_F(TownsfolkTest, AskingTheInnkeepersWaresEndsTheTalk) {
+  WriteUseObject(ann.Link(), kInnkeeper);
+  Exchange();
+  Answer(2);
+  EXPECT_NE(OfType(kMsgConversationText)[0].texts[0].find("Have a look"), std::string::npos);
+  EXPECT_EQ(OfType(kMsgConversationClose).size(), 1u);
   EXPECT_FALSE(ann.Closed());
 }
 
