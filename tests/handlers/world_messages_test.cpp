@@ -14,8 +14,8 @@
 #include "world/components.h"
 #include "world/name_cache.h"
 #include "world/projectile_manager.h"
-#include "world/skill_manager.h"
 #include "world/reveal_file.h"
+#include "world/skill_manager.h"
 #include "world/world_maps.h"
 
 namespace {
@@ -249,6 +249,8 @@ TEST_F(WorldMessagesTest, EveryHandlerReadsExactlyItsTableLayout) {
   hints.characters = {kCharacter, 30};
   int checked = 0;
   for (const wire::Layout* layout : wire::MessageLayouts()) {
+    // Every message of the catalogue has its handler: a type without one would drop the link.
+    EXPECT_TRUE(HasHandler(layout->type)) << layout->name;
     if (!HasHandler(layout->type) || LeavesTheDispatch(layout->type)) continue;
     for (int variant = 0; variant < SampleVariants(*layout, hints); ++variant) {
       Out().WriteType(kMsgTimeOfDay);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -189,23 +190,48 @@ private:
     const ServerMessage* entry = player.Last(kMsgWorldEntry);
     return entry != nullptr ? server_->GetWorld().Find(static_cast<uint32_t>(entry->values[1])) : nullptr;
   }
-  // Steps toward (x, y) until within near tiles of it; false when the way stays blocked.
+  // The first step of a shortest way from (fromX, fromY) to within reach of (x, y), over walkable
+  // tiles free of creatures, searched in a window around both; 0 when there is none.
+  int FirstStep(int map, int fromX, int fromY, int x, int y, int reach) const {
+    static constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    constexpr int kSide = 96;
+    const int left = std::min(fromX, x) - 24, top = std::min(fromY, y) - 24;
+    auto inside = [&](int cx, int cy) { return cx >= left && cy >= top && cx < left + kSide && cy < top + kSide; };
+    std::vector<int> first(kSide * kSide, -1);
+    std::vector<std::pair<int, int>> queue = {{fromX, fromY}};
+    first[(fromY - top) * kSide + (fromX - left)] = 0;
+    for (size_t at = 0; at < queue.size(); ++at) {
+      const auto [cx, cy] = queue[at];
+      const int via = first[(cy - top) * kSide + (cx - left)];
+      if (std::max(std::abs(x - cx), std::abs(y - cy)) <= reach && at > 0) return via;
+      for (int d = 0; d < 8; ++d) {
+        const int nx = cx + kDx[d], ny = cy + kDy[d];
+        if (!inside(nx, ny) || first[(ny - top) * kSide + (nx - left)] >= 0 || !data_.Walkable(map, nx, ny) ||
+            data_.PortalAt(map, nx, ny) != nullptr || server_->GetWorld().CreatureAt(map, nx, ny) != nullptr)
+          continue;
+        first[(ny - top) * kSide + (nx - left)] = at == 0 ? d + 1 : via;
+        queue.emplace_back(nx, ny);
+      }
+    }
+    return 0;
+  }
+  // Walks toward (x, y) until within near tiles of it (or beside a creature standing on it);
+  // false when the way stays blocked.
   bool WalkTo(TappedPlayer& player, int x, int y, int near) {
-    // Move directions by the signs of the offset: 1 north, then clockwise.
-    static constexpr int kDirections[3][3] = {{8, 7, 6}, {1, 0, 5}, {2, 3, 4}};
     for (int step = 0; step < 300; ++step) {
       const server::Mobile* body = BodyOf(player);
       if (body == nullptr) return Fail("finding the walker");
-      const int dx = x - body->x, dy = y - body->y;
-      if (std::max(std::abs(dx), std::abs(dy)) <= near) return true;
-      const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
-      // A step onto a creature would be a blow at it: the walker waits for it to move on.
-      if (server_->GetWorld().CreatureAt(body->map, body->x + sx, body->y + sy) == nullptr) {
-        WriteMove(player.Link(), static_cast<uint8_t>(kDirections[sx + 1][sy + 1]));
+      const bool taken = server_->GetWorld().CreatureAt(body->map, x, y) != nullptr;
+      const int reach = std::max(near, taken ? 1 : 0);
+      if (std::max(std::abs(x - body->x), std::abs(y - body->y)) <= reach) return true;
+      if (const int direction = FirstStep(body->map, body->x, body->y, x, y, reach); direction != 0) {
+        WriteMove(player.Link(), static_cast<uint8_t>(direction));
         Send(player);
       }
       Advance(2);
     }
+    std::fprintf(stderr, "morvane-record-frame-seeds: no way to (%d, %d)\n", x, y);
     return Fail("a walk");
   }
   // The id of the first creature of the kind (its type's name), or 0.
