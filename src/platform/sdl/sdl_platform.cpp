@@ -290,7 +290,8 @@ bool SdlPlatform::CreateMainWindow(const char* title, int width, int height) {
     std::fprintf(stderr, "SDL window creation failed: %s\n", SDL_GetError());
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     std::fprintf(stderr, "SDL renderer creation failed: %s\n", SDL_GetError());
@@ -393,6 +394,19 @@ void SdlPlatform::PresentFrame(const uint8_t* pixels, int pitch, int width, int 
   SDL_UnlockTexture(texture_);
   RenderLastFrame();
   SDL_RenderPresent(renderer_);
+  PaceFrames();
+}
+
+// Full screen draws frame after frame without sleeping, trusting the presentation to wait for the
+// display as a flip did. Where it does not (no vertical sync: a software renderer, a virtual
+// display), frames are held to one every kMinFrameMilliseconds, so the client does not burn every
+// core on frames nobody can see.
+void SdlPlatform::PaceFrames() {
+  const uint64_t now = SDL_GetTicks64();
+  const uint64_t since = now - lastPresent_;
+  if (lastPresent_ != 0 && since < kMinFrameMilliseconds)
+    SDL_Delay(static_cast<uint32_t>(kMinFrameMilliseconds - since));
+  lastPresent_ = SDL_GetTicks64();
 }
 
 bool SdlPlatform::ReadBackFrame(std::vector<uint32_t>& pixels) {

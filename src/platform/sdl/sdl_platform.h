@@ -74,6 +74,9 @@ public:
 private:
   bool EnsureTexture(int width, int height);
   SDL_Rect FrameRect();
+  void PaceFrames();
+  static constexpr uint64_t kMinFrameMilliseconds = 8;  // at most 125 frames a second
+  uint64_t lastPresent_ = 0;
   void RenderLastFrame();
   void CentreWindow();
 
