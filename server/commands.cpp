@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "net/chat_channels.h"
 #include "net/wire_constants.h"
 #include "net/wire_layout.h"
 #include "server/character_rules.h"
@@ -19,14 +20,6 @@ constexpr int kMaxMovesPerSecond = 8;
 constexpr size_t kMaxChatLength = 120;
 constexpr size_t kMaxTicketLength = AccountStore::kMaxTicketLength;
 constexpr size_t kMaxChecksPerAddress = 2;
-
-// Chat channels.
-constexpr uint8_t kChannelSystem = 0;
-constexpr uint8_t kChannelNormal = 1;
-constexpr uint8_t kChannelGuild = 2;
-constexpr uint8_t kChannelGameMaster = 3;
-constexpr uint8_t kChannelWhisper = 4;
-constexpr uint8_t kChannelAlliance = 5;
 
 // What the command layouts ask of the server: which objects carry a quantity (the items whose
 // type stacks).

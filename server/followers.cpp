@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdlib>
 
+#include "net/chat_channels.h"
 #include "net/wire_constants.h"
 #include "server/log.h"
 #include "server/messages.h"
+#include "world/object_type.h"
 #include "world/object_type_manager.h"
 
 namespace server {
@@ -25,9 +27,6 @@ constexpr int kLostDistance = 8;
 constexpr uint64_t kProtectBiteTicks = 20;
 constexpr uint64_t kObliterateBiteTicks = 10;
 constexpr int16_t kBite = 3;
-// Creatures at least this hostile are bitten (townsfolk are not).
-constexpr int32_t kHostileAlignment = 20000;
-constexpr uint8_t kChannelSystem = 0;
 
 constexpr std::array<const char*, 8> kPetNames = {"Bramble", "Pip",    "Rufus", "Tess",
                                                   "Biscuit", "Shadow", "Moss",  "Juniper"};
@@ -188,7 +187,7 @@ void Followers::Bite(PacketStream& link, const Follower& pet) const {
     DirectionOffset(direction, dx, dy);
     const Mobile* creature = world_.CreatureAt(self->map, self->x + dx, self->y + dy);
     const ObjectType* type = creature != nullptr ? data_.Types()->GetType(creature->type) : nullptr;
-    if (type == nullptr || type->n_alng < kHostileAlignment) continue;
+    if (type == nullptr || type->n_alng < kMonsterAlignment) continue;
     WriteCombatText(link, creature->id, kBite);
     return;
   }

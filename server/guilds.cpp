@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "net/chat_channels.h"
 #include "net/packet_stream.h"
 #include "net/wire_constants.h"
 #include "server/log.h"
@@ -25,7 +26,6 @@ constexpr std::array<std::string_view, 4> kGuildSchema = {
     "CREATE INDEX guild_members_by_guild ON guild_members (guild)",
 };
 
-constexpr uint8_t kChannelSystem = 0;
 constexpr uint8_t kInvitationAsked = 0;
 // The status group that carries only the guild's name.
 constexpr int kStatusGuildName = 0x4000;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "net/chat_channels.h"
 #include "net/wire_constants.h"
 #include "server/game_server.h"
 #include "server/log.h"
@@ -19,7 +20,6 @@ constexpr int kLeaveDistance = 5;
 constexpr int kReadReach = 1;
 constexpr int kHighestAnswer = Dialogue::kAnswers - 1;
 constexpr int kHighestMode = Followers::kRelease;
-constexpr uint8_t kChannelSystem = 0;
 // What the farmer hands over.
 constexpr char kPupType[] = "dog";
 
