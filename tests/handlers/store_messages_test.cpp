@@ -58,23 +58,23 @@ protected:
   LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
 };
 
-ProductSpec Product(int32_t id, const char* name, int32_t price, int32_t category) {
-  ProductSpec spec;
-  spec.id = id;
-  spec.name = name;
-  spec.price = price;
-  spec.category = category;
-  return spec;
+CatalogueProduct Product(int32_t id, const char* name, int32_t price, int32_t category) {
+  CatalogueProduct product;
+  product.id = id;
+  product.name = name;
+  product.price = price;
+  product.category = category;
+  return product;
 }
 
 TEST_F(StoreMessagesTest, TheCatalogueIsMergedByIdWithItsListsAndExpiry) {
   EnterWorld();
   services->tokenBalance = 10;
-  ProductSpec bundle = Product(30, "Starter Bundle", 120, 6);
+  CatalogueProduct bundle = Product(30, "Starter Bundle", 120, 6);
   bundle.bundle = {7, 2011};
   bundle.required = {1};
   bundle.description = "Everything to begin with.";
-  ProductSpec month = Product(1, "Month", 100, 1);
+  CatalogueProduct month = Product(1, "Month", 100, 1);
   month.seconds = 3600;
   month.recurringAllowed = 1;
   month.usable = 1;
@@ -107,7 +107,7 @@ TEST_F(StoreMessagesTest, TheCatalogueIsMergedByIdWithItsListsAndExpiry) {
   // A later catalogue replaces what it names, adds what is new and drops the rest; whether a
   // product is recurring is the purchase results' to say and stays.
   Catalogue().at(1).recurring = 1;
-  ProductSpec cheaper = Product(1, "Month", 90, 1);
+  CatalogueProduct cheaper = Product(1, "Month", 90, 1);
   WriteStoreCatalogue(Out(), 1, {cheaper, Product(8, "Lantern", 9, 6)});
   Deliver();
   ASSERT_TRUE(ReadWhole());
@@ -201,7 +201,7 @@ TEST_F(StoreMessagesTest, APurchaseResultReportsTheChangeOfItsProduct) {
   GameGUI& game = EnterWorld();
   for (const ResultCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    ProductSpec torch = Product(7, "Torch", 5, 6);
+    CatalogueProduct torch = Product(7, "Torch", 5, 6);
     torch.owned = 1;
     WriteStoreCatalogue(Out(), 1, {torch});
     Deliver();

@@ -7,7 +7,7 @@
 
 class PacketStream;
 
-struct ProductSpec {
+struct CatalogueProduct {
   int32_t id = 0;
   std::string name;
   int32_t price = 0;
@@ -26,7 +26,7 @@ struct ProductSpec {
 };
 
 // The whole message: the enabled byte, the records, the id 0.
-void WriteStoreCatalogue(PacketStream& link, uint8_t enabled, const std::vector<ProductSpec>& products);
+void WriteStoreCatalogue(PacketStream& link, uint8_t enabled, const std::vector<CatalogueProduct>& products);
 // The product's three ints follow only when the product is not 0.
 void WritePurchaseResult(PacketStream& link, uint8_t kind, int32_t balance, int32_t product, int32_t owned = 0,
                          int32_t recurring = 0, int32_t seconds = 0);
