@@ -20,29 +20,16 @@ using Values = std::vector<int64_t>;
 constexpr int32_t kChest = 500;
 constexpr int32_t kCoins = 600;
 constexpr int32_t kRest = 601;
-// A weapon and an armour in the fixture's table (both named "thing").
-constexpr int kWeaponType = 30;
-constexpr int kArmourType = 31;
 
 class ItemMessagesTest : public ScreenMessagesTest {
 protected:
   void SetUp() override {
     ScreenMessagesTest::SetUp();
-    ObjectType* weapon = types.MutableType(kWeaponType);
-    weapon->fam = kFamilyWeapon;
-    std::snprintf(weapon->name.data(), weapon->name.size(), "dagger");
-    ObjectType* armour = types.MutableType(kArmourType);
-    armour->fam = kFamilyArmour;
-    std::snprintf(armour->name.data(), armour->name.size(), "helmet");
+    // The fixture's weapon and armour, named as the inspection lines name them.
+    std::snprintf(types.MutableType(kWeaponType)->name.data(), ObjectType::kNameSize, "dagger");
+    std::snprintf(types.MutableType(kArmourType)->name.data(), ObjectType::kNameSize, "helmet");
     screen = &EnterWorld();
     app.characterName = "Ann";
-  }
-  // Sends the frame with the sentinel behind it and checks that it was read right.
-  void DeliverChecked() {
-    camera.SetAmbientFromHour(12);
-    WriteSentinel();
-    Deliver();
-    EXPECT_EQ(camera.Hour(), kSentinelHour);
   }
   void WriteOpen(int32_t container) {
     Out().WriteType(kMsgContainerOpen);

@@ -36,6 +36,13 @@ protected:
     ASSERT_TRUE(ReceiveNextFrame(services->Link()));
     services->DispatchMessages();
   }
+  // The same with the sentinel behind what was written, checking that it was read right.
+  void DeliverChecked() {
+    camera.SetAmbientFromHour(12);
+    WriteSentinel();
+    Deliver();
+    EXPECT_EQ(camera.Hour(), kSentinelHour);
+  }
 
   LoginConnectionHooks hooks;  // the login tests' hooks: the real dispatch table
 };

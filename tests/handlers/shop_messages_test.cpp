@@ -4,50 +4,30 @@
 #include <cstdio>
 #include <vector>
 
-#include "handlers/dispatch_table.h"
-#include "login_fixture_test.h"
 #include "net/client_services.h"
 #include "net/components.h"
 #include "net/wire_constants.h"
+#include "screen_messages_fixture.h"
 #include "screens/buy_sell_gump.h"
-#include "screens/game_fixture.h"
 #include "screens/game_gui.h"
 #include "screens/object_box_gump.h"
 #include "screens/shop_gump.h"
-#include "support/link_test_support.h"
 #include "world/camera.h"
 
 namespace {
 
 using Values = std::vector<int64_t>;
 
-constexpr int kSentinelHour = 3;
 constexpr int32_t kMerchant = 300;
 
-class ShopMessagesTest : public GameTest {
+class ShopMessagesTest : public ScreenMessagesTest {
 protected:
   void SetUp() override {
-    GameTest::SetUp();
-    InstallDispatchTable();
-    gConnectionHooks = &hooks;
+    ScreenMessagesTest::SetUp();
     screen = &EnterWorld();
     PlaceMobile(kMerchant, kTownsfolkType, 11, 10, 100);
     ObjectBoxGump::ResetCategories();
     Sent();
-  }
-  void TearDown() override {
-    gConnectionHooks = nullptr;
-    GameTest::TearDown();
-  }
-  PacketStream& Out() { return server.Link(); }
-  void Deliver() {
-    camera.SetAmbientFromHour(12);
-    Out().WriteType(kMsgTimeOfDay);
-    Out().WriteByte(kSentinelHour);
-    ASSERT_TRUE(server.SendFrame());
-    ASSERT_TRUE(ReceiveNextFrame(services->Link()));
-    services->DispatchMessages();
-    EXPECT_EQ(camera.Hour(), kSentinelHour);
   }
   void WriteOpen(const char* title, int32_t money, int32_t merchant, uint8_t mode) {
     Out().WriteType(kMsgShopOpen);
@@ -65,14 +45,13 @@ protected:
   }
   void WriteBare(uint8_t type) { Out().WriteType(type); }
 
-  LoginConnectionHooks hooks;
   GameGUI* screen = nullptr;
 };
 
 TEST_F(ShopMessagesTest, TheChoiceOpensOnceAndTheShopFillsAndCloses) {
   WriteBare(kMsgShopChoice);
   WriteBare(kMsgShopChoice);
-  Deliver();
+  DeliverChecked();
   ASSERT_NE(BuySellGump::Current(), nullptr);
   BuySellGump::Current()->CloseGump();
 
@@ -80,7 +59,7 @@ TEST_F(ShopMessagesTest, TheChoiceOpensOnceAndTheShopFillsAndCloses) {
   WriteItem(0x8000 | kItemType, 900, 3, 25);
   WriteItem(kStackType, 901, 0, 2);
   WriteItem(0x8000 | kItemType, 900, 2, 20);  // listed: new amount and price
-  Deliver();
+  DeliverChecked();
   ShopGump* shop = ShopGump::Current();
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->Gold(), 1000);
@@ -94,7 +73,7 @@ TEST_F(ShopMessagesTest, TheChoiceOpensOnceAndTheShopFillsAndCloses) {
 
   // A fresh 67 resets the gold and the mode of the open shop; an unknown merchant is none.
   WriteOpen("", 40, 0x7777, 1);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(ShopGump::Current(), shop);
   EXPECT_EQ(shop->Gold(), 40);
   EXPECT_FALSE(shop->Buying());
@@ -102,23 +81,23 @@ TEST_F(ShopMessagesTest, TheChoiceOpensOnceAndTheShopFillsAndCloses) {
 
   WriteBare(kMsgShopClose);
   WriteBare(kMsgShopClose);  // no shop: nothing
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(ShopGump::Current(), nullptr);
   EXPECT_TRUE(Sent().empty());
   // Items without a shop are read and dropped.
   WriteItem(kStackType, 901, 0, 2);
-  Deliver();
+  DeliverChecked();
 }
 
 TEST_F(ShopMessagesTest, TheMerchantGoingEndsTheShopEvenWithARequestPending) {
   WriteOpen("", 100, kMerchant, 0);
   Out().WriteType(kMsgObjectRemoved);
   Out().WriteId(555);  // another object: the shop stays
-  Deliver();
+  DeliverChecked();
   ASSERT_NE(ShopGump::Current(), nullptr);
   Out().WriteType(kMsgObjectRemoved);
   Out().WriteId(kMerchant);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(ShopGump::Current(), nullptr);
   EXPECT_EQ(OfType(Sent(), kCmdShopLeave), (std::vector<PeerCommand>{{kCmdShopLeave, Values{}, {}}}));
   // With a request pending the shop still ends; the server is told when it can be.
@@ -129,10 +108,10 @@ TEST_F(ShopMessagesTest, TheMerchantGoingEndsTheShopEvenWithARequestPending) {
   EXPECT_TRUE(Sent().empty());
   gClientServices->requestPending = 0;
   WriteOpen("", 100, 0, 0);
-  Deliver();
+  DeliverChecked();
   ASSERT_NE(ShopGump::Current(), nullptr);
   WriteBare(kMsgPlayerDied);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(ShopGump::Current(), nullptr);
 }
 
@@ -151,7 +130,7 @@ TEST_F(ShopMessagesTest, TheRecipeMenuOpensOnceAndTakesItsList) {
     Out().WriteShort(static_cast<uint16_t>(type));
   }
   Out().WriteByte(0);
-  Deliver();
+  DeliverChecked();
   ObjectBoxGump* menu = ObjectBoxGump::Current();
   ASSERT_NE(menu, nullptr);
   EXPECT_STREQ(menu->SkillName(), "Blacksmith");

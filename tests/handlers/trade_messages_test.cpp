@@ -6,40 +6,30 @@
 #include <cstring>
 #include <vector>
 
-#include "handlers/dispatch_table.h"
-#include "login_fixture_test.h"
 #include "net/wire_constants.h"
-#include "screens/game_fixture.h"
+#include "screen_messages_fixture.h"
 #include "screens/game_gui.h"
 #include "screens/text_view_gump.h"
 #include "screens/trade_box_gump.h"
-#include "support/link_test_support.h"
 #include "world/camera.h"
 
 namespace {
 
 using Values = std::vector<int64_t>;
 
-constexpr int kSentinelHour = 3;
 constexpr int32_t kPartner = 0x3001;
 constexpr int32_t kApples = 800;
 constexpr int32_t kSword = 801;
 
-class TradeMessagesTest : public GameTest {
+class TradeMessagesTest : public ScreenMessagesTest {
 protected:
   void SetUp() override {
-    GameTest::SetUp();
-    InstallDispatchTable();
-    gConnectionHooks = &hooks;
+    ScreenMessagesTest::SetUp();
     EnterWorld();
     PlaceMobile(kPartner, kFigureType, 11, 10);
     objects.SetObjectName(kPartner, "Marta");
     Carry(kApples, kStackType);
     Carry(kSword, kItemType);
-  }
-  void TearDown() override {
-    gConnectionHooks = nullptr;
-    GameTest::TearDown();
   }
   void Carry(int32_t id, int type) {
     ASSERT_TRUE(objects.EnsureObject(id));
@@ -47,21 +37,10 @@ protected:
     objects.SetObjectMap(id, -1);
     objects.SetObjectFlags(id, kObjectContained);
   }
-  PacketStream& Out() { return server.Link(); }
-  // Sends the frame with the sentinel behind it and checks that it was read right.
-  void Deliver() {
-    camera.SetAmbientFromHour(12);
-    Out().WriteType(kMsgTimeOfDay);
-    Out().WriteByte(kSentinelHour);
-    ASSERT_TRUE(server.SendFrame());
-    ASSERT_TRUE(ReceiveNextFrame(services->Link()));
-    services->DispatchMessages();
-    EXPECT_EQ(camera.Hour(), kSentinelHour);
-  }
   void Open() {
     Out().WriteType(kMsgTradeOpen);
     Out().WriteId(kPartner);
-    Deliver();
+    DeliverChecked();
   }
   void Offer(int32_t object, int32_t amount, bool withAmount) {
     Out().WriteType(kMsgTradeOffer);
@@ -85,8 +64,6 @@ protected:
     for (int back = 0; view != nullptr && back < 4; ++back) text += view->Line(back);
     return text;
   }
-
-  LoginConnectionHooks hooks;
 };
 
 TEST_F(TradeMessagesTest, OpenIsTitledWithThePartnerAndOpensOnce) {
@@ -102,7 +79,7 @@ TEST_F(TradeMessagesTest, AnOfferCarriesAnAmountOnlyForAStackableObject) {
   Open();
   Offer(kApples, 20, true);
   Offer(kSword, 0, false);
-  Deliver();
+  DeliverChecked();
   const TradeBoxGump* window = TradeBoxGump::Current();
   ASSERT_EQ(window->columnCount, 2);
   EXPECT_EQ(window->ColumnEntry(0).object, kApples);
@@ -118,7 +95,7 @@ TEST_F(TradeMessagesTest, EveryKindIsReadWholeWithNoWindowOpen) {
   TheirItem(kItemType, 3, 0, false);
   State(4);
   Out().WriteByte(3);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(TradeBoxGump::Current(), nullptr);
   EXPECT_EQ(TextViewText().find("finished trading"), std::string::npos);
 }
@@ -134,7 +111,7 @@ TEST_F(TradeMessagesTest, TheirItemsFillTheirGridAndStrangeSlotsAndTypesChangeNo
   State(2);
   Out().WriteShort(3000);
   TheirItem(-5, 1, 0, false);
-  Deliver();
+  DeliverChecked();
   const TradeBoxGump* window = TradeBoxGump::Current();
   EXPECT_EQ(window->TheirItem(2).type, kStackType);
   EXPECT_EQ(window->TheirItem(2).amount, 50);
@@ -145,7 +122,7 @@ TEST_F(TradeMessagesTest, TheirItemsFillTheirGridAndStrangeSlotsAndTypesChangeNo
   Out().WriteByte(2);
   State(4);
   Out().WriteByte(200);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(window->TheirItem(2).type, 0);
 }
 
@@ -153,26 +130,26 @@ TEST_F(TradeMessagesTest, LocksAcceptPhaseAndTheEnd) {
   Open();
   TradeBoxGump* window = TradeBoxGump::Current();
   State(1);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(window->theirLock, 1);
   window->myLock = 1;
   State(5);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(window->myLock, 0);
   EXPECT_EQ(OfType(Sent(), kCmdTradeAction),
             (std::vector<PeerCommand>{{kCmdTradeAction, Values{kTradeReleaseLock}, {}}}));
   State(6);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(window->acceptPhase, 1);
   EXPECT_TRUE(window->Shown(TradeBoxGump::kOkId));
   State(7);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(window->acceptPhase, 0);
   State(0);
-  Deliver();
+  DeliverChecked();
   EXPECT_EQ(window->theirLock, 0);
   State(3);
-  Deliver();
+  DeliverChecked();
   Frame();
   EXPECT_EQ(TradeBoxGump::Current(), nullptr);
   EXPECT_NE(TextViewText().find("You have finished trading."), std::string::npos);
