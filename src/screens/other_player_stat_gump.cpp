@@ -14,8 +14,8 @@ namespace {
 constexpr int kNameColour = 24;
 constexpr int kFigureColour = 18;
 constexpr int32_t kTextTop = 4;
-constexpr int32_t kKillsLeft = 120;
-constexpr int32_t kDeathsLeft = 172;
+constexpr int32_t kKillsLeft = 106;
+constexpr int32_t kDeathsLeft = 158;
 
 }  // namespace
 
